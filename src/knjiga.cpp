@@ -74,47 +74,62 @@ bool give_back_stdin()
 #endif
 }
 
-#ifdef _WIN32
-// Windows reads a file in text mode, where CR LF is one line end. The C++
-// library counts its read-ahead in characters: each CR LF among them is
-// one byte more to step back (HACKING.md). Past a Ctrl-Z, which ends the
-// text, the file stays past all that was read.
-std::streampos text_position(std::streampos here)
+// Whether the program applies Windows' text rules to the input itself. It
+// reads a file or pipe in binary mode there, so that the file offset counts
+// bytes, as elsewhere (HACKING.md). A console keeps its own rules.
+bool text_rules()
 {
+#ifdef _WIN32
     const int in = _fileno(stdin);
-    const __int64 end = _lseeki64(in, 0, SEEK_CUR);
-    const __int64 unread = end - std::streamoff(here);
-    if (end == -1 || unread <= 0)
-        return here;
-    std::string raw(static_cast<std::size_t>(std::min(2 * unread, end)), '\0');
-    const int mode = _setmode(in, _O_BINARY);
-    const auto size = static_cast<unsigned>(raw.size());
-    const bool read = mode != -1 && _lseeki64(in, end - size, SEEK_SET) != -1
-        && _read(in, raw.data(), size) == static_cast<int>(size);
-    if (mode != -1)
-        (void)_setmode(in, mode);
-    if (!read || raw.find('\x1a') != std::string::npos)
-        return here;
-    std::size_t bytes = raw.size();
-    for (__int64 chars = 0; chars < unread && bytes > 0; ++chars)
-        bytes -= bytes >= 2 && raw[bytes - 1] == '\n' && raw[bytes - 2] == '\r' ? 2 : 1;
-    return std::streampos(end - static_cast<__int64>(raw.size() - bytes));
-}
+    return _isatty(in) == 0 && _setmode(in, _O_BINARY) != -1;
+#else
+    return false;
 #endif
+}
 
-// Seeks standard input back to where the dialogue stopped, for the next
-// reader of the same open file. Where that fails on a file, the next reader
-// would lose input or read it twice: a read error.
-void give_back_input()
+// Ctrl-Z, which ends the text of a Windows file or pipe.
+constexpr int ctrl_z = 0x1a;
+
+// Drops the one character after the number. Under the text rules, a CR LF
+// is one character, and a Ctrl-Z stays: it ends the input.
+void drop_one(bool rules)
+{
+    const int first = rules ? std::cin.peek() : 0;
+    if (first == ctrl_z)
+        return;
+    std::cin.ignore(1, std::char_traits<char>::eof());
+    if (first == '\r' && std::cin.peek() == '\n')
+        std::cin.ignore(1, std::char_traits<char>::eof());
+}
+
+// Applies the text rules to a title read up to the line end: a Ctrl-Z ends
+// it, and a CR before the line end is part of the line end. Returns how many
+// bytes were read past the Ctrl-Z, where the file is to be left.
+std::streamoff end_title(std::string& title, bool line_ended)
+{
+    const std::size_t end = title.find(static_cast<char>(ctrl_z));
+    if (end != std::string::npos) {
+        const std::size_t past = title.size() - end + (line_ended ? 1 : 0);
+        title.resize(end);
+        return static_cast<std::streamoff>(past);
+    }
+    if (line_ended && !title.empty() && title.back() == '\r')
+        title.pop_back();
+    return 0;
+}
+
+// Seeks standard input back to where the dialogue stopped, `past` bytes
+// before where reading stopped, for the next reader of the same open file.
+// Where that fails on a file, the next reader would lose input or read it
+// twice: a read error.
+void give_back_input(std::streamoff past)
 {
     const std::streampos failed(std::streamoff(-1));
     std::streambuf& input = *std::cin.rdbuf();
     errno = 0;
     std::streampos here = input.pubseekoff(0, std::ios::cur, std::ios::in);
-#ifdef _WIN32
     if (here != failed)
-        here = text_position(here);
-#endif
+        here -= past;
     // A stdio-backed buffer cannot seek, and fails without setting errno.
     if (here != failed ? input.pubseekpos(here, std::ios::in) == here
                        : errno == 0 && give_back_stdin())
@@ -181,6 +196,7 @@ int main()
     std::set_new_handler([] { die("start-up", std::strerror(ENOMEM)); });
     std::ios::sync_with_stdio(false);
     std::set_new_handler(nullptr);
+    const bool rules = text_rules();
     say("Unesize broj te zatim naziv knjige: ");
 
     double broj = 0.0; // input that ends before a number leaves it 0.
@@ -189,6 +205,7 @@ int main()
     // A failed read throws, rather than look like the end of input.
     // A stdio-backed std::cin sets stdin's error indicator instead.
     std::cin.exceptions(std::ios::badbit);
+    std::streamoff past = 0; // read past where the dialogue stopped.
     try {
         std::cin >> broj;
         // libc++ before 19 reads nan as a number. It is taken as input
@@ -197,8 +214,10 @@ int main()
             broj = 0.0;
             std::cin.setstate(std::ios::failbit);
         }
-        std::cin.ignore(1, std::char_traits<char>::eof());
+        drop_one(rules);
         std::getline(std::cin, knjiga);
+        if (rules) // cppcheck-suppress knownConditionTrueFalse ; Windows only
+            past = end_title(knjiga, !std::cin.eof());
     } catch (const std::bad_alloc&) {
         die("read", std::strerror(ENOMEM));
     } catch (const std::length_error&) { // a number longer than a string holds.
@@ -212,7 +231,7 @@ int main()
     // with the part would cut the title.
     if (knjiga.size() == knjiga.max_size() && std::cin.fail())
         die("read", std::strerror(EOVERFLOW));
-    give_back_input();
+    give_back_input(past);
 
     // The limits are double variables. Where the compiler computes in more
     // precision (x87), a bare literal would be a long double. The same

@@ -85,10 +85,12 @@ check 'a file cut short below its offset' 0 "$prompt\n" ''
 # A file on standard input is left just past the title's line end, or where
 # reading stopped, for whatever reads it next: another dialogue, or another
 # command (here cat). A pipe cannot give back what was read ahead.
-# leaves NAME INPUT ANSWER REST: INPUT, ANSWER and REST are printf formats.
+# leaves NAME INPUT ANSWER REST [SKIP]: INPUT, ANSWER and REST are printf
+# formats; SKIP lines of INPUT are read by the shell first.
 leaves() {
   printf -- "$2" >"$tmp/in"
-  { "${prog[@]}" >"$tmp/out" 2>"$tmp/err"; status=$?; cat >"$tmp/rest"; } <"$tmp/in"
+  { for _ in $(seq "${5:-0}"); do read -r _; done
+    "${prog[@]}" >"$tmp/out" 2>"$tmp/err"; status=$?; cat >"$tmp/rest"; } <"$tmp/in"
   check "$1" 0 "$prompt$3\n" ''
   left "$1" "$4"
 }
@@ -104,15 +106,24 @@ leaves 'not a number, letters of one'    'Dervis\nnext\n' '' \
   "$(stated 'libc++-before-19/*' 'rvis\nnext\n' '*' 'Dervis\nnext\n')"
 leaves 'a large number, input ends'      '12'                        "$far_too_large" ''
 leaves 'title at the end of the input'   '1 Seobe'                   'Seobe' ''
-# Windows reads CR LF as one line end: the file is left past it all the same.
+# Windows reads CR LF as one line end, and byte 0x1A (Ctrl-Z) as the end of
+# the input, where the file is left. The file is left at the same byte
+# wherever a read of the C library ends, and wherever the file's offset was
+# when the program started.
 leaves 'CR LF line ends'                 '3 Seobe\r\n7 Dervis\r\n' \
   "$(stated '*/Windows' 'Seobe' '*' 'Seobe\r')" '7 Dervis\r\n'
 leaves 'CR LF lines after the dialogue'  "3 Seobe\\n$(printf 'a\\r\\n%.0s' $(seq 3000))" 'Seobe' \
   "$(printf 'a\\r\\n%.0s' $(seq 3000))"
-# Windows reads a file in text mode, where byte 0x1A (Ctrl-Z) ends the input
-# and the file is left past all that was read ahead.
+a4083=$(printf 'A%.0s' $(seq 4083))
+leaves 'CR at byte 4094, LF at 4095'     "3 Seobe\\r\\n7 $a4083\\r\\nNEXT\\n" \
+  "$(stated '*/Windows' 'Seobe' '*' 'Seobe\r')" "7 $a4083\\r\\nNEXT\\n"
 leaves 'byte 0x1A in the title'          '3 ab\032cd\nNEXT\n' \
-  "$(stated '*/Windows' 'ab' '*' 'ab\032cd')" "$(stated '*/Windows' '' '*' 'NEXT\n')"
+  "$(stated '*/Windows' 'ab' '*' 'ab\032cd')" "$(stated '*/Windows' '\032cd\nNEXT\n' '*' 'NEXT\n')"
+leaves 'byte 0x1A after the title line'  '3 Seobe\nNEXT\032MORE\n' 'Seobe' 'NEXT\032MORE\n'
+leaves 'byte 0x1A at the end of the file' '3 Seobe\r\nNEXT\r\n\032' \
+  "$(stated '*/Windows' 'Seobe' '*' 'Seobe\r')" 'NEXT\r\n\032'
+leaves 'byte 0x1A before the start'      "HEADER\\032\\n3 S\\r\\n$(printf 'N\\r\\n%.0s' $(seq 10))7 D\\r\\n" \
+  "$(stated '*/Windows' 'S' '*' 'S\r')" "$(printf 'N\\r\\n%.0s' $(seq 10))7 D\\r\\n" 1
 # Far more than any buffer reads ahead at once.
 leaves 'a long file after the dialogue'  "3 Seobe\\n$(seq 20000 | tr '\n' ' ')" 'Seobe' \
   "$(seq 20000 | tr '\n' ' ')"

@@ -24,9 +24,11 @@ def run(prog, **how):
     start a program, ending with status 1 and no word on either stream,
     which knjiga itself never does: that run is made again."""
     how.setdefault("stdout", subprocess.PIPE)
+    file = how.get("stdin") if hasattr(how.get("stdin"), "seek") else None
+    start = file.tell() if file else 0
     for _ in range(2):
-        if "stdin" in how:
-            how["stdin"].seek(0)
+        if file:
+            file.seek(start)
         done = subprocess.run(prog, stderr=subprocess.PIPE, timeout=60, **how)
         if len(prog) == 1 or done.returncode != 1 or done.stdout or done.stderr:
             return done
@@ -47,7 +49,23 @@ def section(name):
     """The lines of the manual page's section NAME."""
     with open(PAGE) as page:
         text = page.read()
-    return re.search(r'(?ms)^\.SH "?%s"?\n(.*?)(^\.SH|\Z)' % name, text).group(1).splitlines()
+    return re.search(r'(?ms)^\.SH "?%s"?\n(.*?)(^\.SH|\Z)' % re.escape(name),
+                     text).group(1).splitlines()
+
+
+def tables(name):
+    """The tables of the manual page's section NAME, each a list of rows
+    (its heading first), each row a list of cells."""
+    found, rows = [], None
+    for line in section(name):
+        if line == ".TS":
+            rows = []
+        elif line == ".TE":
+            found.append(rows[1:])  # the first row is the format
+            rows = None
+        elif rows is not None and line != "_" and not (not rows and not line.endswith(".")):
+            rows.append([unescape(cell) for cell in line.split("\t")])
+    return found
 
 
 def unescape(text):

@@ -40,7 +40,9 @@ failures=0
 # feed INPUT: runs the program with INPUT (a printf format) on a pipe.
 # Now and then wine fails to start a program, ending with status 1 and no
 # word on either stream, which knjiga itself never does: that run is made again.
+# The input is kept in $tmp/in, for check to show.
 feed() {
+  printf -- "$1" >"$tmp/in"
   printf -- "$1" | "${prog[@]}" >"$tmp/out" 2>"$tmp/err"
   status=$?
   if [ ${#prog[@]} -gt 1 ] && [ $status = 1 ] && [ ! -s "$tmp/out" ] && [ ! -s "$tmp/err" ]; then
@@ -93,6 +95,19 @@ injected() {
 # Text mode on Windows writes each line end as CR LF.
 line_ends() { if windows; then sed -z 's/\n/\r\n/g'; else cat; fi; }
 
+# escaped FILE: the first 200 bytes of FILE as a quoted string, with C's
+# escapes for line ends, tabs and bytes that are not printable ASCII.
+escaped() {
+  head -c 201 "$1" | od -An -v -tu1 | awk '
+    { for (i = 1; i <= NF; i++) if (++n <= 200) {
+        c = $i
+        if (c == 10) s = s "\\n"; else if (c == 13) s = s "\\r"; else if (c == 9) s = s "\\t"
+        else if (c == 39 || c == 92) s = s "\\" sprintf("%c", c)
+        else if (c >= 32 && c < 127) s = s sprintf("%c", c)
+        else s = s sprintf("\\%03o", c) } }
+    END { printf "\047%s\047%s\n", s, (n > 200 ? "..." : "") }'
+}
+
 # check NAME STATUS OUT ERR: compares the last run's exit status, standard
 # output and standard error (bytes given as printf formats) with what is due.
 check() {
@@ -105,9 +120,10 @@ check() {
   fi
   failures=$((failures + 1))
   echo "FAIL: $1: status $status, expected $2"
+  [ ! -f "$tmp/in" ] || echo "  input      $(escaped "$tmp/in")"
   for f in out err; do
     cmp -s "$tmp/want.$f" "$tmp/$f" ||
-      diff <(od -An -c "$tmp/want.$f") <(od -An -c "$tmp/$f") | sed "s/^/  std$f /"
+      printf '  std%s     %s\n  expected   %s\n' $f "$(escaped "$tmp/$f")" "$(escaped "$tmp/want.$f")"
   done
 }
 
@@ -115,7 +131,7 @@ check() {
 # the run kept it in $tmp/rest.
 left() {
   cmp -s "$tmp/rest" <(printf -- "$2") ||
-    { failures=$((failures + 1)); echo "FAIL: $1: left $(head -c 40 "$tmp/rest" | od -An -c)"; }
+    { failures=$((failures + 1)); echo "FAIL: $1: left $(escaped "$tmp/rest"), expected $(printf -- "$2" | escaped /dev/stdin)"; }
 }
 
 # skip WHY: the whole test cannot run here (status 77); skip_case WHY: one

@@ -13,6 +13,7 @@ the program exits 0 and says nothing on standard error.
 import math
 import os
 import random
+import socket
 import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
@@ -31,33 +32,43 @@ _PROMPT, ROWS = facts.page_answers()
 PROMPT = _PROMPT + EOL
 COMPLAINTS = [answer for answer, _, _ in ROWS if answer]
 LIMITS = [highest for _, _, highest in ROWS if highest is not None]
-BYTES = b"az AZ\t\r\0\x7f\xc4\x87\xff0123456789.,-+eE"
+CTRL_Z = b"\x1a"
+BYTES = b"az AZ\t\r\0\x1a\x7f\xc4\x87\xff0123456789.,-+eE"
 # Blanks that a number may follow; letters that some library reads as part
 # of a number (the manual page's table), and the smallest normal double.
 SPACE = b" \t\n\v\f\r"
 DIGITS = b"0123456789"
 DIFFER = b"abcdefABCDEFxXpPiInN"
+# Those that end the number with this build's library: its column of the
+# manual page's table of letters.
+COLUMN = {"libstdc++": "libstdc++", "libc++": "libc++ 19 on",
+          "libc++-before-19": "libc++ before 19"}.get(facts.toolchain(PROG).split("/")[0])
+_LETTERS = next(t for t in facts.tables("C++ LIBRARIES AND SYSTEMS") if t[0][0] == "letters")
+ENDS = b"".join(row[0].replace(" ", "").encode() for row in _LETTERS[1:]
+                if COLUMN in _LETTERS[0] and row[_LETTERS[0].index(COLUMN)] == "ends"
+                and row[0] != "any other")
 SMALLEST = Decimal("2.2250738585072014e-308")
 # Lengths about the buffers that read the input: stdio's and libstdc++'s.
-SIZES = (1024, 4096, 8192, 16384)
+SIZES = (512, 1024, 4096, 8192, 16384)
 
 
 def model(data):
     """(answer, rest) that the reading rules give for data, the rest being
-    what a file leaves for the next reader; None where libraries differ."""
-    if WINDOWS and (b"\r" in data or b"\x1a" in data):
-        return None  # CR LF is one line end there, and 0x1A ends the input
+    what a file leaves for the next reader; None where libraries differ.
+    Windows' text rules: a Ctrl-Z ends the input, and a CR LF is one line
+    end, whose CR is not part of the title."""
+    n = data.find(CTRL_Z) if WINDOWS and CTRL_Z in data else len(data)
     i = 0
-    while i < len(data) and data[i] in SPACE:
+    while i < n and data[i] in SPACE:
         i += 1
     start = i
 
-    def take(chars, most=len(data)):
+    def take(chars, most=n):
         nonlocal i
-        n = 0
-        while i < len(data) and data[i] in chars and n < most:
-            i, n = i + 1, n + 1
-        return n
+        count = 0
+        while i < n and data[i] in chars and count < most:
+            i, count = i + 1, count + 1
+        return count
 
     take(b"+-", 1)
     digits = take(DIGITS)
@@ -67,7 +78,7 @@ def model(data):
     if has_exponent:
         take(b"+-", 1)
     exponent = take(DIGITS) if has_exponent else 0
-    if i < len(data) and data[i] in DIFFER:
+    if i < n and data[i] in DIFFER and data[i] not in ENDS:
         return None
     if not digits or (has_exponent and not exponent):
         return b"", data[i:]  # no number: reading stopped here
@@ -77,8 +88,12 @@ def model(data):
     number = float(text)
     if math.isinf(number):  # too large for a double: the title is not read
         return (COMPLAINTS[-1] if number > 0 else b""), data[i:]
-    end = data.find(b"\n", i + 1)
-    title, rest = (data[i + 1:], b"") if end < 0 else (data[i + 1:end], data[end + 1:])
+    if i < n:  # the one character dropped
+        i += 2 if WINDOWS and data[i:i + 2] == b"\r\n" and i + 1 < n else 1
+    end = data.find(b"\n", i, n)
+    title, rest = (data[i:n], data[n:]) if end < 0 else (data[i:end], data[end + 1:])
+    if WINDOWS and end >= 0 and title.endswith(b"\r"):
+        title = title[:-1]
     answer = next(a for a, _, highest in ROWS if highest is None or number <= highest)
     return answer or title, rest
 
@@ -132,29 +147,51 @@ def long(rng):
     return blanks + near(rng) + b" " + title + rng.choice([b"", b"\n" + b"z" * size()])
 
 
+def astride(rng):
+    """A line end, CR or Ctrl-Z where a buffer's read ends, give or take a
+    byte: after the number, or after a title."""
+    at = rng.choice(SIZES) + rng.randint(-2, 1)
+    mark = lambda: rng.choice([b"\n", b"\r\n", b"\r", b"\r\r\n", CTRL_Z])
+    value = near(rng)
+    if rng.random() < 0.5:
+        return b" " * max(0, at - len(value)) + value + mark() + b"Seobe" + mark() + b"NEXT\n"
+    head = value + b" "
+    return head + b"a" * max(0, at - len(head)) + mark() + b"NEXT" + mark()
+
+
 def inputs(rng, count):
     kinds = [lambda: bytes(rng.getrandbits(8) for _ in range(rng.randint(0, 40))),
              lambda: dialogue(rng, number(rng)), lambda: dialogue(rng, near(rng)),
-             lambda: long(rng)]
-    return [kinds[i % 4]() for i in range(count)]
+             lambda: long(rng), lambda: astride(rng)]
+    return [kinds[i % len(kinds)]() for i in range(count)]
 
 
-def run(data, from_file):
+def run(data, start):
     """Standard output, standard error and status of the program on data,
-    and what it left of a file for the next reader (None for a pipe)."""
-    if not from_file:
+    and what it left of a file for the next reader (None for a pipe or a
+    socket). A file's offset is start when the program starts; None is a
+    pipe, and "socket" a socket, which is read as a pipe is."""
+    if start is None:
         done = facts.run(PROG, input=data)
         return done.stdout, done.stderr, done.returncode, None
+    if start == "socket":
+        ours, theirs = socket.socketpair()
+        with ours, theirs:
+            ours.sendall(data)
+            ours.shutdown(socket.SHUT_WR)
+            done = facts.run(PROG, stdin=theirs.fileno())
+        return done.stdout, done.stderr, done.returncode, None
     with tempfile.TemporaryFile(buffering=0) as file:
-        file.write(data)
+        file.write(b"h" * start + data)
+        file.seek(start)
         done = facts.run(PROG, stdin=file)
         return done.stdout, done.stderr, done.returncode, file.read()
 
 
-def fault(data, from_file):
+def fault(data, start):
     """What is wrong with the program's run on data; None if nothing, and
     whether the answer was known exactly."""
-    out, err, status, rest = run(data, from_file)
+    out, err, status, rest = run(data, start)
     answer = out[len(PROMPT):-len(EOL)]
     due = model(data)
     if status != 0 or err:
@@ -166,7 +203,7 @@ def fault(data, from_file):
             return "answer %r is neither a complaint nor from the input" % answer[:300], due
     elif answer != due[0]:
         return "answer %r, expected %r" % (answer[:300], due[0][:300]), due
-    elif from_file and rest != due[1]:
+    elif rest is not None and rest != due[1]:
         return "left %r for the next reader, expected %r" % (rest[:300], due[1][:300]), due
     return None, due
 
@@ -174,7 +211,10 @@ def fault(data, from_file):
 def main():
     rng = random.Random(20261210)
     data = inputs(rng, 1500 if len(PROG) == 1 else 500)
-    files = [(i // 4) % 2 == 1 for i in range(len(data))]
+    # Every other four from a file, at an offset that is not always 0, or
+    # now and then a socket; the others from a pipe.
+    files = [rng.choice([0, 1, 511, 4095, "socket"]) if (i // 4) % 2 else None
+             for i in range(len(data))]
     # Leak checking at every exit would multiply a sanitizer build's run time;
     # the other tests keep it, and the inputs here take the same code paths.
     os.environ.setdefault("ASAN_OPTIONS", "detect_leaks=0")
@@ -185,7 +225,8 @@ def main():
     for d, why in bad[:10]:
         print("FAIL: input %r (%d bytes): %s" % (d[:300], len(d), why))
     exact = sum(due is not None for _, due in results)
-    from_file = sum(due is not None and f for (_, due), f in zip(results, files))
+    from_file = sum(due is not None and f not in (None, "socket")
+                    for (_, due), f in zip(results, files))
     print("%d random inputs: %d with an exact answer (%d from a file, with what is left"
           " of it), %d checked loosely; %d failed"
           % (len(data), exact, from_file, len(data) - exact, len(bad)))
