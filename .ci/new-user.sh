@@ -41,12 +41,12 @@ answer=$(printf '3 Seobe\n' | eval "$run" 2>&1 | tail -n 1)
   { echo "new-user.sh: the dialogue answered: $answer" >&2; exit 1; }
 echo "   the README's first command builds the program, and it answers"
 echo "-- the test command"
-tested "$system-least" eval "$test" | tee /tmp/least
+tested "$system-least" build eval "$test" | tee /tmp/least
 skipped=$(sed -n "s/^skipped: $system-least \([a-z-]*\).*/\1/p" /tmp/least | sort -u | paste -sd '|')
 echo "-- $readme, and the test command again, on the tests that skipped: $skipped"
 quietly eval "$readme -y"
 echo "   tmux $(tmux -V), $(python3 --version)"
-tested "$system-readme" eval "$test -R '^($skipped)\$'"
+tested "$system-readme" build eval "$test -R '^($skipped)\$'"
 
 # The commands of HACKING.md: each fenced line but the install line and the
 # lint's, named in what skipped as hacking-PRESET where it tests a preset,
@@ -60,7 +60,7 @@ for command in "${commands[@]}"; do
   echo "-- HACKING.md: $command"
   rm -rf build build-*
   step=$(sed -n 's/.*ctest --preset \([a-z0-9]*\).*/\1/p' <<<"$command")
-  tested "$system-hacking-${step:-$n}" eval "$command" >/tmp/log 2>&1 || { cat /tmp/log; exit 1; }
+  tested "$system-hacking-${step:-$n}" "build${step:+-$step}" eval "$command" >/tmp/log 2>&1 || { cat /tmp/log; exit 1; }
   grep -E 'tests passed|^[0-9]+ failed$' /tmp/log | tail -n 1
   grep '^skipped: ' /tmp/log || true
 done
@@ -72,5 +72,5 @@ for preset; do
   [ -z "$packages" ] || quietly apt-get install -y --no-install-recommends ${packages//,/ }
   quietly cmake --preset "$name"
   quietly cmake --build --preset "$name"
-  tested "$system-$name" ctest --preset "$name"
+  tested "$system-$name" "build-$name" ctest --preset "$name"
 done

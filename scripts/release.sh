@@ -188,7 +188,7 @@ pack "$tmp/source" "knjiga-$version" "dist/knjiga-$version.tar.gz"
 rm -rf "$tmp/source"
 tar -xzf "dist/knjiga-$version.tar.gz" -C "$tmp"
 (cd "$tmp/knjiga-$version" && cmake -B "$tmp/build" && cmake --build "$tmp/build" &&
-  { [ "$tests" = no ] || tested distcheck ctest --test-dir "$tmp/build" -R '^starts$' --output-on-failure; }) \
+  { [ "$tests" = no ] || tested distcheck "$tmp/build" ctest --test-dir "$tmp/build" -R '^starts$' --output-on-failure; }) \
   >"$tmp/log" 2>&1 ||
   { cat "$tmp/log"; echo "release.sh: the source release failed on its own" >&2; exit 1; }
 grep '^skipped: ' "$tmp/log" || true
@@ -262,7 +262,7 @@ test_program() {
       grep -qx -- "-cpu" "build-dist/$name/emulator" ||
         { echo "release.sh: the $name program would not run as $model" >&2; return 1; }
     fi
-    tested "release-$name-$model" ctest --test-dir "build-dist/$name" -j 2 "${only[@]}" \
+    tested "release-$name-$model" "build-dist/$name" ctest --test-dir "build-dist/$name" -j 2 "${only[@]}" \
       >"$tmp/$name.log" 2>&1 ||
       { cat "$tmp/$name.log"; echo "release.sh: the $name program failed its tests on $model" >&2; return 1; }
     ! grep -q ' - program (Skipped)' "$tmp/$name.log" ||

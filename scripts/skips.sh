@@ -1,23 +1,55 @@
 #!/usr/bin/env bash
 # Sourced by the scripts that run the test suite (CI and the release), so
 # that no skip goes unseen:
-#   tested NAME COMMAND...
-# runs COMMAND, which runs ctest, passing on its output and status, then says
-# each test that skipped as "skipped: NAME TEST" and each case that a test
-# skipped as "skipped: NAME TEST: WHY"; where KNJIGA_CI_SKIPS names a file,
-# those lines are added to it too, and where KNJIGA_CI_PASSED names one,
-# each test that passed as "NAME TEST".
+#   tested NAME BUILD COMMAND...
+# runs COMMAND, which tests the build tree BUILD, passing on its output and
+# status. Each test that skipped, and each case that a test skipped, is
+# said as "skipped: NAME TEST[: CASE: WHY]", with the reason that BUILD's
+# expected-skips file declares (tests/skips.txt). In CI (CI set), a skip
+# that it does not declare fails, naming it. Where KNJIGA_CI_SKIPS names a
+# file, the skips are added to it too, and where KNJIGA_CI_PASSED names
+# one, each test that passed, as "NAME TEST". Where it fails, tested_why
+# says why: the tests that failed, or the skips not declared.
+
+# declared BUILD SKIP: the reason that BUILD's expected-skips gives for SKIP.
+declared() {
+  local what reason
+  [ -f "$1/expected-skips" ] || return 1
+  while IFS= read -r what; do
+    reason=${what#*# } what=${what%% #*}
+    what=${what%"${what##*[! ]}"} # without the blanks before the #
+    case $2 in "$what" | "$what: "*) echo "$reason"; return 0 ;; esac
+  done <"$1/expected-skips"
+  return 1
+}
 
 tested() {
-  local - name=$1 log cases status=0
+  local - name=$1 build=$2 log cases status=0 skip reason undeclared=()
   set -o pipefail
-  shift
+  shift 2
   log=$(mktemp) cases=$(mktemp)
   KNJIGA_SKIPS=$cases "$@" 2>&1 | tee "$log" || status=$?
-  { sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (Skipped)$/\1/p' "$log"; cat "$cases"; } |
-    sed "s/^/skipped: $name /" | tee -a "${KNJIGA_CI_SKIPS:-/dev/null}"
+  while IFS= read -r skip; do
+    echo "skipped: $name $skip" >>"${KNJIGA_CI_SKIPS:-/dev/null}"
+    if reason=$(declared "$build" "$skip"); then
+      echo "skipped: $name $skip (declared: $reason)"
+    else
+      echo "skipped: $name $skip (NOT DECLARED in tests/skips.txt)"
+      undeclared+=("$skip")
+    fi
+  done < <(sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (Skipped)$/\1/p' "$log" | tee "$log.tests"
+           # a test that skipped whole says why too: once is enough.
+           grep -v -F -f <(sed 's/$/: /' "$log.tests") "$cases")
   sed -n "s/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) \.* *Passed .*/$name \1/p" "$log" \
     >>"${KNJIGA_CI_PASSED:-/dev/null}"
-  rm -f "$log" "$cases"
+  tested_why="failed: $(sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (\(Failed\|Timeout\|Not Run\))$/\1/p' \
+    "$log" | paste -sd ' ')"
+  [ "$tested_why" != "failed: " ] || tested_why="status $status"
+  rm -f "$log" "$log.tests" "$cases"
+  if [ ${#undeclared[@]} -gt 0 ] && [ -n "${CI:-}" ]; then
+    tested_why="skipped what tests/skips.txt does not declare for it: $(printf '%s; ' "${undeclared[@]}")"
+    echo "FAILED: $name: $tested_why"
+    [ "$status" != 0 ] || status=1
+  fi
   return $status
 }

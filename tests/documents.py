@@ -46,6 +46,9 @@ def answers():
                 done, due = facts.run(PROG, input=b"%r T\n" % number), answer or b"T"
                 check("%s: %r: %s" % (document, number, due.decode()),
                       (done.returncode, done.stdout, done.stderr), (0, prompt + EOL + due + EOL, b""))
+    # What the README says qemu cannot run is what the tests declare.
+    check("the README names what qemu cannot run, as tests/skips.txt declares it",
+          facts.readme_beyond_qemu(), facts.declared_skips("qemu"))
     # The statuses: the answer written, and standard output that cannot be.
     statuses, messages = facts.exit_statuses()
     check("exit status: the answer written", facts.run(PROG, input=b"3 T\n").returncode, statuses[0])

@@ -6,6 +6,7 @@ import re
 import subprocess
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+SKIPS = os.path.join(HERE, "skips.txt")
 PAGE, README = os.path.join(HERE, "../man/knjiga.1.in"), os.path.join(HERE, "../README.md")
 
 
@@ -131,3 +132,25 @@ def examples():
                 commands[-1][1].append(line)
         sessions.append((name, commands))
     return sessions
+
+
+def declared_skips(where):
+    """The tests and cases that tests/skips.txt says may skip where WHERE
+    holds: (tests, cases), each a sorted list of names."""
+    with open(SKIPS) as declared:
+        named = [l.split("#")[0].split(None, 1)[1].strip() for l in declared
+                 if l.split() and l.split()[0] == where]
+    return (sorted(n for n in named if ":" not in n),
+            sorted(n.split(": ", 1)[1] for n in named if ":" in n))
+
+
+def readme_beyond_qemu():
+    """What the README says qemu cannot run: (tests, cases)."""
+    with open(README) as readme:
+        text = " ".join(readme.read().split())
+    found = re.search(r"but for the ([a-z, -]+) tests and the ([a-z ,-]+) cases, which qemu cannot run",
+                      text)
+    if not found:
+        return None
+    return (sorted(re.split(r",? and |, ", found.group(1))),
+            sorted(re.split(r",? and |, ", found.group(2))))
