@@ -48,6 +48,32 @@ quietly eval "$readme -y"
 echo "   tmux $(tmux -V), $(python3 --version)"
 tested "$system-readme" build eval "$test -R '^($skipped)\$'"
 
+# The README's install lines, as root and as a new user: the static archive
+# (made here as the release makes it) unpacked into ~/.local, and the PATH
+# line run and added to ~/.profile. Then knjiga and man knjiga by name, in
+# that shell and at the next login.
+version=$(sed -n 's/^project(knjiga VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+archive=knjiga-$version-linux-x86_64
+cmake --install build --strip --prefix "/tmp/$archive" >/dev/null
+tar -C /tmp -czf "/tmp/$archive.tar.gz" "$archive"
+chmod 644 "/tmp/$archive.tar.gz"
+unpack=$(grep -x 'mkdir -p ~/.local && tar -xzf knjiga-VERSION-linux-x86_64.tar.gz .*' README.md) ||
+  { echo "new-user.sh: the README has no line that unpacks the static archive" >&2; exit 1; }
+path=$(grep -x 'export PATH=.*' README.md) ||
+  { echo "new-user.sh: the README has no PATH line" >&2; exit 1; }
+useradd -m newcomer
+for user in root newcomer; do
+  echo "-- as $user: the README's lines that install the static archive"
+  # shellcheck disable=SC2016 # expanded by the user's shell
+  su - "$user" -c "set -e; cd /tmp; ${unpack//VERSION/$version}
+    echo '$path' >>~/.profile; $path
+    [ \"\$(printf '3 Seobe\\n' | knjiga | tail -n 1)\" = Seobe ]
+    MANPAGER=cat man knjiga | grep -q '^KNJIGA(1)'" ||
+    { echo "new-user.sh: as $user, the README's lines give no knjiga or man knjiga" >&2; exit 1; }
+  su - "$user" -c 'command -v knjiga && MANPAGER=cat man -w knjiga' ||
+    { echo "new-user.sh: as $user, knjiga or its page is not found at the next login" >&2; exit 1; }
+done
+
 # The commands of HACKING.md: each fenced line but the install line and the
 # lint's, named in what skipped as hacking-PRESET where it tests a preset,
 # else hacking-N.

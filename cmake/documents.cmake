@@ -26,7 +26,18 @@ string(REGEX REPLACE "^Copyright \\(c\\) " "" copyright "${copyright}")
 configure_file(man/knjiga.1.in knjiga.1 @ONLY)
 
 if(WIN32)
-  install(FILES README.md LICENSE DESTINATION .)
+  # The manual page as plain text with CR LF line ends, knjiga.txt, for a
+  # system without man.
+  find_program(KNJIGA_GROFF groff)
+  if(NOT KNJIGA_GROFF)
+    message(FATAL_ERROR "groff is missing, which makes the manual's text: install it (Debian and Ubuntu: apt-get install groff-base)")
+  endif()
+  add_custom_command(OUTPUT knjiga.txt
+                     COMMAND sh -c [["$0" -t -man -Tascii -P-cbou "$1" | sed 's/$/\r/' >knjiga.txt]]
+                             ${KNJIGA_GROFF} ${PROJECT_BINARY_DIR}/knjiga.1
+                     DEPENDS ${PROJECT_BINARY_DIR}/knjiga.1 VERBATIM)
+  add_custom_target(documents ALL DEPENDS knjiga.txt)
+  install(FILES README.md LICENSE ${PROJECT_BINARY_DIR}/knjiga.txt DESTINATION .)
 else()
   # Debian's layout, which suits any Unix: the manual page and the changelog
   # compressed (without a time stamp, so that builds repeat), the license in

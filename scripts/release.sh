@@ -27,7 +27,7 @@ mirror=${KNJIGA_MIRROR:-http://deb.debian.org/debian}
 missing=()
 needs=(cmake:cmake g++:g++ gzip:gzip dpkg-shlibdeps:dpkg-dev lintian:lintian apt-get:apt
        x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix
-       x86_64-w64-mingw32-objdump:binutils-mingw-w64-x86-64)
+       x86_64-w64-mingw32-objdump:binutils-mingw-w64-x86-64 groff:groff-base)
 for target in "${targets[@]}"; do
   read -r cpu triple arch qemu oldest suite <<<"$target"
   if [ "$cpu" = "$(uname -m)" ]; then needs+=("$triple-g++:g++"); else needs+=("$triple-g++:g++-$triple"); fi
