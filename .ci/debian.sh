@@ -53,6 +53,8 @@ else
 fi
 
 mkdir -p "$root/src" "$root/files"
+# Users other than root log in there too: its root folder is not mktemp's own.
+chmod 755 "$root"
 git ls-files -co --exclude-standard -z | tar --null -T - -cf - | tar -C "$root/src" -xf -
 [ $# -eq 0 ] || cp -- "$@" "$root/files/"
 cp /etc/resolv.conf "$root/etc/resolv.conf"

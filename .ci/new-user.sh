@@ -17,10 +17,10 @@ set -euo pipefail
 system=$1
 shift
 export DEBIAN_FRONTEND=noninteractive
-# install_line FILE: the one install line that FILE names.
+# install_line FILE: the one line of FILE that installs what builds knjiga.
 install_line() {
   local lines
-  mapfile -t lines < <(sed -n 's/^sudo \(apt-get install .*\)$/\1/p' "$1")
+  mapfile -t lines < <(sed -n 's/^sudo \(apt-get install --no-install-recommends .*\)$/\1/p' "$1")
   [ ${#lines[@]} -eq 1 ] || { echo "new-user.sh: $1 names ${#lines[@]} install lines, not 1" >&2; exit 1; }
   echo "${lines[0]}"
 }
