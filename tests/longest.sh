@@ -47,10 +47,17 @@ longest "a title as long as the longest string ($limit bytes)" 0 -
 title "$limit" ''
 longest "a title as long as the longest string, at the end of the input" 0 -
 [ "$status" != 0 ] || left 'the longest title at the end' ''
-# A read error leaves the file past all that was read: here all of it.
+# A read error leaves the file past all that was read: here all of it. Where
+# memory runs out first (g++ 16's longest string is 2 GiB), the rest of the
+# file is left after what was read.
 title $((limit + 1))
 longest "a title longer than the longest string" 1 'Value too large for defined data type'
-left 'a title longer than the longest string' ''
+if grep -qx "$enomem" "$tmp/err"; then
+  cmp -s "$tmp/rest" <(tail -c "$(wc -c <"$tmp/rest")" "$tmp/in") ||
+    { failures=$((failures + 1)); echo "FAIL: memory ran out, and the file was not left past what was read"; }
+else
+  left 'a title longer than the longest string' ''
+fi
 rm -f "$tmp/in" "$tmp/out" "$tmp/rest"
 # A longer number, whose digits are zeros after its decimal point: they count.
 { printf 0.; head -c $((limit + 1)) /dev/zero | tr '\0' 0; printf '1 T\n'; } |
