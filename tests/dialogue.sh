@@ -24,39 +24,26 @@ answers 'blanks after the number end it'    '3  \nNext line\n'      ' '
 answers 'empty title line'                  '3\n\nNever read\n'     ''
 answers 'blank lines before the number'     '\n \n\t2\nKuca\n'      'Kuca'
 answers 'title without a final line end'    '1 Seobe'               'Seobe'
-answers 'comma is no decimal point'         '5,5 Kameni spavac\n'   '5 Kameni spavac'
 
-# What the C++ libraries answer differently is the manual page's, and the
-# libraries test runs it from there.
+# The manual page's examples of reading (CR LF, Ctrl-Z, a number out of
+# range, a character of two bytes) and what the C++ libraries answer
+# differently are run from the page, by documents and libraries.
 
 # The limits are the documents' answer tables, which the documents test
 # reads and tries at each bound.
 answers 'zero'                              '0 Tvrdjava\n'          'Tvrdjava'
 answers 'negative'                          '-42 Tvrdjava\n'        'Tvrdjava'
-answers 'beyond any double'                 '1e999 T\n'             "$far_too_large"
-answers 'beyond any double, below zero'     '-1e400 T\n'            ''
 
 # Early ends of input and text that is not a number.
 answers 'empty input'                       ''                      ''
 answers 'only white space'                  ' \n\t\n'               ''
-answers 'input ends after a small number'   '3'                     ''
 answers 'input ends after a number line'    '3\n'                   ''
-answers 'input ends after a large number'   '12'                    "$far_too_large"
 answers 'not a number'                      'Na Drini cuprija\n'    ''
 answers 'not a number, then a number'       'x 3 Title\n'           ''
 
 # The title comes back byte for byte.
 answers 'NUL byte'                          '1 a\0b\n'              'a\0b'
-# CR LF ends a line on Windows; elsewhere its CR is part of the line.
-answers 'CR LF after the title'             '1 Seobe\r\n' \
-  "$(stated '*/Windows' 'Seobe' '*' 'Seobe\r')"
-answers 'CR LF after the number'            '3\r\nSeobe\r\n' \
-  "$(stated '*/Windows' 'Seobe' '*' '')"
-answers 'CR before CR LF'                   '3 Seobe\r\r\n' \
-  "$(stated '*/Windows' 'Seobe\r' '*' 'Seobe\r\r')"
-answers 'CR at the end of the input'        '3 Seobe\r'           'Seobe\r'
 answers 'UTF-8'                             '1 Na Drini \304\207uprija\n' 'Na Drini \304\207uprija'
-answers 'a character of two bytes after the number' '3\304\215ovjek\n' '\215ovjek'
 answers 'bytes that are not UTF-8'          '1 \377\376\200\n'      '\377\376\200'
 answers 'only the first line is the title'  '1 Seobe\nKnjiga druga\n' 'Seobe'
 
@@ -94,32 +81,19 @@ leaves() {
   check "$1" 0 "$prompt$3\n" ''
   left "$1" "$4"
 }
-leaves 'a second dialogue follows'       '3 Seobe\n7 Dervis i smrt\n' 'Seobe' '7 Dervis i smrt\n'
-leaves 'title on a line of its own'      '3\nSeobe\nnext\n'        'Seobe' 'next\n'
 leaves 'blanks after the number'         '3  \nnext\n'              ' '     'next\n'
 leaves 'not a number: reading stopped'   '  Kuca 3\nnext\n'         ''      'Kuca 3\nnext\n'
 leaves 'not a number from the first byte'  'Kuca 3\nnext\n'           ''      'Kuca 3\nnext\n'
-# Where no number was read, the file is left where reading stopped: libc++
-# before 19 reads on over letters that could continue a number.
-leaves 'a number out of range'           '1e999 Dervis\nnext\n' "$far_too_large" ' Dervis\nnext\n'
-leaves 'not a number, letters of one'    'Dervis\nnext\n' '' \
-  "$(stated 'libc++-before-19/*' 'rvis\nnext\n' '*' 'Dervis\nnext\n')"
 leaves 'a large number, input ends'      '12'                        "$far_too_large" ''
 leaves 'title at the end of the input'   '1 Seobe'                   'Seobe' ''
 # Windows reads CR LF as one line end, and byte 0x1A (Ctrl-Z) as the end of
-# the input, where the file is left. The file is left at the same byte
-# wherever a read of the C library ends, and wherever the file's offset was
-# when the program started.
-leaves 'CR LF line ends'                 '3 Seobe\r\n7 Dervis\r\n' \
-  "$(stated '*/Windows' 'Seobe' '*' 'Seobe\r')" '7 Dervis\r\n'
+# the input: the file is left at the same byte wherever a read of the C
+# library ends, and wherever the file's offset was when the program started.
 leaves 'CR LF lines after the dialogue'  "3 Seobe\\n$(printf 'a\\r\\n%.0s' $(seq 3000))" 'Seobe' \
   "$(printf 'a\\r\\n%.0s' $(seq 3000))"
 a4083=$(printf 'A%.0s' $(seq 4083))
 leaves 'CR at byte 4094, LF at 4095'     "3 Seobe\\r\\n7 $a4083\\r\\nNEXT\\n" \
   "$(stated '*/Windows' 'Seobe' '*' 'Seobe\r')" "7 $a4083\\r\\nNEXT\\n"
-leaves 'byte 0x1A in the title'          '3 ab\032cd\nNEXT\n' \
-  "$(stated '*/Windows' 'ab' '*' 'ab\032cd')" "$(stated '*/Windows' '\032cd\nNEXT\n' '*' 'NEXT\n')"
-leaves 'byte 0x1A after the title line'  '3 Seobe\nNEXT\032MORE\n' 'Seobe' 'NEXT\032MORE\n'
 leaves 'byte 0x1A at the end of the file' '3 Seobe\r\nNEXT\r\n\032' \
   "$(stated '*/Windows' 'Seobe' '*' 'Seobe\r')" 'NEXT\r\n\032'
 leaves 'byte 0x1A before the start'      "HEADER\\032\\n3 S\\r\\n$(printf 'N\\r\\n%.0s' $(seq 10))7 D\\r\\n" \

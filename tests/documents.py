@@ -3,13 +3,18 @@
     python3 tests/documents.py answers|examples [EMULATOR...] PROGRAM
 
 answers: every table of answers (the manual page's DESCRIPTION, the
-README's) holds at each row's bounds; the page's exit statuses and quoted
-message hold. examples: every example session of the README and the page
+README's) holds at each row's bounds; each of the page's examples of
+reading holds, from a file and from a pipe; the page's exit statuses and
+quoted message hold. examples: every example session of the README and the page
 runs as written in a terminal, with the program as knjiga, the screen
 compared byte for byte; where the program reads the terminal, the lines
 between the prompt and the answer are typed."""
 
+import codecs
 import math
+import re
+import resource
+import signal
 import os
 import select
 import subprocess
@@ -21,6 +26,7 @@ import facts
 PROG = facts.program(sys.argv[2:])
 WINDOWS = facts.toolchain(PROG).endswith("/Windows")
 EOL = b"\r\n" if WINDOWS else b"\n"
+_PROMPT = facts.page_answers()[0]
 failures = 0
 
 
@@ -35,27 +41,91 @@ def check(name, got, want):
 
 def answers():
     prompt, page_rows = facts.page_answers()
+    reading()
     for document, rows in (("the manual page", page_rows), ("the README", facts.readme_answers())):
         check("%s: a table of answers" % document, len(rows) >= 2, True)
+        # Each row starts where the one before it ends, from the lowest number.
+        check("%s: the rows meet" % document, [None] + [h for _, _, h in rows],
+              [l for _, l, _ in rows] + [None])
         for answer, lowest, highest in rows:
             # At the highest; just above the lowest, and above it in double only.
             numbers = [] if highest is None else [highest]
             if lowest is not None:
                 numbers += [math.nextafter(lowest, math.inf), lowest * (1 + 2 ** -30)]
             for number in numbers:
-                done, due = facts.run(PROG, input=b"%r T\n" % number), answer or b"T"
+                # The title as typed: blanks inside it and at its end are kept.
+                done, due = facts.run(PROG, input=b"%r T  x\t\n" % number), answer or b"T  x\t"
                 check("%s: %r: %s" % (document, number, due.decode()),
                       (done.returncode, done.stdout, done.stderr), (0, prompt + EOL + due + EOL, b""))
+    # The README's sentences of what an input gets.
+    with open(facts.README) as readme:
+        text = " ".join(readme.read().split())
+    for sentence, given, answer in (
+            ("Input that is not a number is answered with an empty line.", b"Seobe\n", b""),
+            ("0 when the answer was written.", b"3 Seobe\n", b"Seobe")):
+        done = facts.run(PROG, input=given)
+        check("the README: %s" % sentence, (sentence in text, done.returncode, done.stdout),
+              (True, 0, prompt + EOL + answer + EOL))
     # What the README says qemu cannot run is what the tests declare.
     check("the README names what qemu cannot run, as tests/skips.txt declares it",
           facts.readme_beyond_qemu(), facts.declared_skips("qemu"))
-    # The statuses: the answer written, and standard output that cannot be.
+    # The statuses: the answer written, standard output that cannot be, and
+    # standard input that cannot be read (a folder), which writes no answer.
     statuses, messages = facts.exit_statuses()
     check("exit status: the answer written", facts.run(PROG, input=b"3 T\n").returncode, statuses[0])
     with open("/dev/full", "wb") as full:
         done = facts.run(PROG, input=b"3 T\n", stdout=full)
     check("exit status and message: a full device", (done.returncode, done.stderr),
           (statuses[1], messages[0] + EOL))
+    lines = " ".join(facts.section("EXIT STATUS"))
+    if not WINDOWS:  # wine opens no folder as standard input
+        folder = os.open(".", os.O_RDONLY)
+        done = facts.run(PROG, stdin=folder)
+        os.close(folder)
+        said = "After a read error no answer line is written." in lines
+        check("exit status: a read error writes no answer line", (done.returncode, done.stdout),
+              (statuses[1], prompt + EOL if said else b"(the page says no more)"))
+    # A reader that goes away, and a file-size limit, end it by the signals
+    # that the page names, where their default stands (not on Windows).
+    signals = re.findall(r"\b(SIG[A-Z]+)\b", lines)
+    check("exit status: the page names two signals", len(signals), 2)
+    if not WINDOWS and len(signals) == 2:
+        reader, out = os.pipe()
+        os.close(reader)
+        done = facts.run(PROG, input=b"3 T\n", stdout=out)
+        os.close(out)
+        check("a reader that goes away", done.returncode, -getattr(signal, signals[0]))
+        with tempfile.TemporaryFile() as file:
+            limit = lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (len(prompt) + 2,) * 2)
+            done = facts.run(PROG, input=b"3 Seobe\n", stdout=file, preexec_fn=limit)
+        check("an answer past the file-size limit", done.returncode, -getattr(signal, signals[1]))
+
+
+def reading():
+    """The rows of the page's examples of reading that hold for this build,
+    each run from a file and from a pipe."""
+    library = facts.toolchain(PROG).split("/")[0]
+    here = {"Windows": WINDOWS, "libc++ before 19": library == "libc++-before-19"}
+    table = next(t for t in facts.tables("DESCRIPTION") if t[0][:2] == ["input", "answer"])
+    rows = {}
+    for row in table[1:]:
+        where = row[3] if len(row) > 3 else ""
+        check("examples of reading: %s holds somewhere" % where, where in here or not where, True)
+        if not where or here.get(where):
+            rows[row[0]] = row[1:3]
+    check("examples of reading: a table of them", len(rows) >= 10, True)
+    cell = lambda text: b"" if text in ("(empty)", "(nothing)") else codecs.escape_decode(text)[0]
+    for typed, (answer, rest) in rows.items():
+        data, due = cell(typed), (0, _PROMPT + EOL + cell(answer) + EOL, b"")
+        with tempfile.TemporaryFile(buffering=0) as file:
+            file.write(data)
+            file.seek(0)
+            done = facts.run(PROG, stdin=file)
+            check("examples of reading: %s, from a file" % typed,
+                  (done.returncode, done.stdout, done.stderr, file.read()), due + (cell(rest),))
+        done = facts.run(PROG, input=data)
+        check("examples of reading: %s, from a pipe" % typed,
+              (done.returncode, done.stdout, done.stderr), due)
 
 
 def shown(command, lines, env, work):
