@@ -67,8 +67,10 @@ EOT
 }
 check presets presets
 # The README's install table follows it too: a row for each target, naming
-# its static archive and, where it has one, its Debian package, and the
-# Debian release that package needs where that is not 12; and no other.
+# its static archive and, where it has one, its Debian package, the Debian
+# release that package needs where that is not 12, and the oldest
+# processors on which the release tests it (outside parentheses, as qemu
+# names them but for case, spaces and hyphens); and no other.
 # (scripts/release.sh checks the kernel column against each program.)
 install_table() {
   python3 - <<'EOT'
@@ -77,7 +79,7 @@ targets = [l.split() for l in open("cmake/targets.txt") if l.strip() and not l.s
 rows = [l for l in open("README.md") if "-linux-" in l and l.startswith("|")]
 debian = {"bookworm": None, "trixie": "13", "forky": "14"}
 found = []
-for name, _, arch, _, _, suite in targets:
+for name, _, arch, _, oldest, suite in targets:
     row = [r for r in rows if "`knjiga-VERSION-linux-%s.tar.gz`" % name in r]
     if len(row) != 1:
         found.append("%d rows for %s" % (len(row), name))
@@ -87,6 +89,15 @@ for name, _, arch, _, _, suite in targets:
     due = (arch, debian.get(suite, suite)) if arch != "-" else None
     if said != due:
         found.append("%s: the row says package %s, the list %s" % (name, said, due))
+    key = lambda model: re.sub(r"[^a-z0-9]", "", model.lower())
+    aliases = {"qemu64": "anyx8664", "pentium2": "pentiumii"}
+    cell = row[0].split("|")[4]
+    named = sorted(key(m) for m in re.sub(r"\(.*?\)", "", cell).split(","))
+    tested = sorted(aliases.get(m, key(m)) for m in oldest.split(","))
+    if oldest == "-" and "(tested as qemu's own)" not in cell:
+        found.append("%s: qemu models none of its processors: the row must say so" % name)
+    elif oldest != "-" and named != tested:
+        found.append("%s: the row names the processors %s, the list %s" % (name, named, tested))
 if len(rows) != len(targets):
     found.append("%d rows for %d targets" % (len(rows), len(targets)))
 print("\n".join("README.md's install table: " + f for f in found))
