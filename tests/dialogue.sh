@@ -72,15 +72,16 @@ check 'a file cut short below its offset' 0 "$prompt\n" ''
 # A file on standard input is left just past the title's line end, or where
 # reading stopped, for whatever reads it next: another dialogue, or another
 # command (here cat). A pipe cannot give back what was read ahead.
-# leaves NAME INPUT ANSWER REST [SKIP]: INPUT, ANSWER and REST are printf
-# formats; SKIP lines of INPUT are read by the shell first.
+# leaves NAME INPUT ANSWER REST [PREFIX...]: INPUT, ANSWER and REST are
+# printf formats; the program runs behind PREFIX.
 leaves() {
   printf -- "$2" >"$tmp/in"
-  { for _ in $(seq "${5:-0}"); do read -r _; done
-    "${prog[@]}" >"$tmp/out" 2>"$tmp/err"; status=$?; cat >"$tmp/rest"; } <"$tmp/in"
+  from_file "${@:5}"
   check "$1" 0 "$prompt$3\n" ''
   left "$1" "$4"
 }
+# A shell that reads a line of the file before the program starts.
+after_a_line=(sh -c 'read -r _ && exec "$@"' sh)
 leaves 'blanks after the number'         '3  \nnext\n'              ' '     'next\n'
 leaves 'not a number: reading stopped'   '  Kuca 3\nnext\n'         ''      'Kuca 3\nnext\n'
 leaves 'not a number from the first byte'  'Kuca 3\nnext\n'           ''      'Kuca 3\nnext\n'
@@ -97,7 +98,7 @@ leaves 'CR at byte 4094, LF at 4095'     "3 Seobe\\r\\n7 $a4083\\r\\nNEXT\\n" \
 leaves 'byte 0x1A at the end of the file' '3 Seobe\r\nNEXT\r\n\032' \
   "$(stated '*/Windows' 'Seobe' '*' 'Seobe\r')" 'NEXT\r\n\032'
 leaves 'byte 0x1A before the start'      "HEADER\\032\\n3 S\\r\\n$(printf 'N\\r\\n%.0s' $(seq 10))7 D\\r\\n" \
-  "$(stated '*/Windows' 'S' '*' 'S\r')" "$(printf 'N\\r\\n%.0s' $(seq 10))7 D\\r\\n" 1
+  "$(stated '*/Windows' 'S' '*' 'S\r')" "$(printf 'N\\r\\n%.0s' $(seq 10))7 D\\r\\n" "${after_a_line[@]}"
 # Far more than any buffer reads ahead at once.
 leaves 'a long file after the dialogue'  "3 Seobe\\n$(seq 20000 | tr '\n' ' ')" 'Seobe' \
   "$(seq 20000 | tr '\n' ' ')"

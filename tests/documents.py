@@ -1,6 +1,6 @@
 """What the documents tell users, tried on the program.
 
-    python3 tests/documents.py answers|examples [EMULATOR...] PROGRAM
+    python3 tests/documents.py answers|examples|libraries [EMULATOR...] PROGRAM
 
 answers: every table of answers (the manual page's DESCRIPTION, the
 README's) holds at each row's bounds; each of the page's examples of
@@ -8,13 +8,15 @@ reading holds, from a file and from a pipe; the page's exit statuses and
 quoted message hold. examples: every example session of the README and the page
 runs as written in a terminal, with the program as knjiga, the screen
 compared byte for byte; where the program reads the terminal, the lines
-between the prompt and the answer are typed."""
+between the prompt and the answer are typed. libraries: the page's tables
+of what each C++ library answers, in the column of this build's."""
 
 import codecs
 import math
 import re
 import resource
 import signal
+import string
 import os
 import select
 import subprocess
@@ -128,6 +130,32 @@ def reading():
               (done.returncode, done.stdout, done.stderr), due)
 
 
+def libraries():
+    """The page's tables of what each C++ library answers, in the column of
+    this build's library: each typed row, and each letter glued to 3 and
+    followed by Seobe, which it ends (the answer is Seobe) or spoils."""
+    column, tables = facts.column(PROG), facts.tables("C++ LIBRARIES AND SYSTEMS")
+    check("library tables: typed and letters", sorted(t[0][0] for t in tables), ["letters", "typed"])
+    for table in tables:
+        heading, rows = table[0], table[1:]
+        check("%s: a column for %s" % (heading[0], column), column in heading, True)
+        at = heading.index(column) if column in heading else -1
+        named = " ".join(r[0] for r in rows if r[0] != "any other").split()
+        for row in rows:
+            if heading[0] == "typed":
+                done = facts.run(PROG, input=row[0].encode() + b"\n")
+                answer = b"" if row[at] == "(empty)" else row[at].encode()
+                check(row[0], (done.returncode, done.stdout), (0, _PROMPT + EOL + answer + EOL))
+                continue
+            letters = row[0].split() if row[0] != "any other" else [
+                c for c in string.ascii_letters if c not in named]
+            for letter in letters:
+                done = facts.run(PROG, input=b"3%sSeobe\n" % letter.encode())
+                answer = {"ends": b"Seobe", "spoils": b""}.get(row[at], b"(no answer known)")
+                check("3%sSeobe: the %s %s the number" % (letter, letter, row[at]),
+                      (done.returncode, done.stdout), (0, _PROMPT + EOL + answer + EOL))
+
+
 def shown(command, lines, env, work):
     """What the screen of a terminal shows of command; where it starts the
     program on the terminal, what is between prompt and answer is typed."""
@@ -176,7 +204,7 @@ def examples():
 
 def main():
     os.environ.setdefault("WINEDEBUG", "-all")
-    {"answers": answers, "examples": examples}[sys.argv[1]]()
+    {"answers": answers, "examples": examples, "libraries": libraries}[sys.argv[1]]()
     print("%d failed" % failures)
     return 1 if failures else 0
 

@@ -46,6 +46,13 @@ def toolchain(prog):
         return os.environ.get("KNJIGA_TOOLCHAIN", "unknown/unknown")
 
 
+def column(prog):
+    """The heading of the column of the page's library tables that holds for
+    the program's C++ library."""
+    return {"libstdc++": "libstdc++", "libc++": "libc++ 19 on",
+            "libc++-before-19": "libc++ before 19"}.get(toolchain(prog).split("/")[0])
+
+
 def section(name):
     """The lines of the manual page's section NAME."""
     with open(PAGE) as page:

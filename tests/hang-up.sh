@@ -96,14 +96,12 @@ hangup() {
 hangup written $'3 Seobe\n'
 check 'hung up before the answer is written' 1 "$prompt" 'knjiga: write error: Input/output error\n'
 
-if command -v strace >/dev/null; then
+if injectable 'hangs up after the whole dialogue was typed' read; then
   rm -f "$tmp/strace"
   hangup complete $'3 Seobe\n'
   check 'hangs up after the whole dialogue was typed' 1 "$prompt" \
     'knjiga: write error: Input/output error\n'
   injected 'hangs up after the whole dialogue was typed'
-else
-  skip_case "hangs up after the whole dialogue was typed: no strace"
 fi
 
 for typed in '3 Seob' '1e999' ''; do

@@ -85,6 +85,25 @@ faulty() {
           -e "trace=$calls${4:+,$4}" -e "inject=$calls:$3")
 }
 
+# injectable CASE CALL: whether strace can make the program's CALL fail
+# here; where it cannot, the case CASE skips, saying why.
+injectable() {
+  if windows; then
+    skip_case "$1: strace does not reach a Windows program's $2"
+  elif ! command -v strace >/dev/null; then
+    skip_case "$1: no strace"
+  else
+    return 0
+  fi
+  return 1
+}
+
+# from_file [PREFIX...]: runs the program, behind PREFIX (strace, say), on
+# the file $tmp/in, and keeps what it left of the file in $tmp/rest.
+from_file() {
+  { "$@" "${prog[@]}" >"$tmp/out" 2>"$tmp/err"; status=$?; cat >"$tmp/rest"; } <"$tmp/in"
+}
+
 # injected NAME: the case NAME fails unless strace's log shows its fault.
 injected() {
   grep -q -e '(INJECTED)' -e '(DELAYED)' "$tmp/strace" 2>/dev/null && return

@@ -33,7 +33,8 @@ title() {
   printf '3 ' >"$tmp/in"
   truncate -s $(($1 + 2)) "$tmp/in"
   printf -- "${2-\nNEXT\n}" >>"$tmp/in"
-  { "${prog[@]}" >"$tmp/out" 2>"$tmp/err"; status=$?; cat >"$tmp/rest"; } <"$tmp/in"
+  # shellcheck disable=SC2119 # run with no prefix
+  from_file
   if cmp -s "$tmp/out" <(printf -- "$prompt"; head -c "$1" /dev/zero; echo); then
     echo 'the prompt and the title' >"$tmp/out"
   elif [ "$(wc -c <"$tmp/out")" -gt 4096 ]; then

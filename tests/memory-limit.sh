@@ -59,7 +59,7 @@ check 'ordinary title under the limit' 0 "${prompt}Seobe\n" ''
 # it spoke, as by an abort for an exception that could not be thrown.
 printf '3 Seobe\n' >"$tmp/in"
 printf "${prompt}Seobe\n" >"$tmp/answer"
-outcomes=()
+outcomes=() before=$failures
 for limit in $(seq 1000 20 8000); do
   status=$({ (ulimit -v "$limit" && exec "${prog[@]}") <"$tmp/in" >"$tmp/out" 2>"$tmp/err"
              echo $?; } 2>/dev/null)
@@ -81,6 +81,7 @@ for limit in $(seq 1000 20 8000); do
     { outcomes+=("$outcome"); echo "from $limit KiB on: $outcome"; }
 done
 [ ${#outcomes[@]} -gt 1 ] || { failures=$((failures + 1)); echo "FAIL: no limit is tight enough"; }
-echo "ok: under each limit from 1000 to 8000 KiB, an answer or one line"
+[ "$failures" != "$before" ] ||
+  echo "ok: under each limit from 1000 to 8000 KiB, an answer or one line"
 
 finish

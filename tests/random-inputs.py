@@ -41,8 +41,7 @@ DIGITS = b"0123456789"
 DIFFER = b"abcdefABCDEFxXpPiInN"
 # Those that end the number with this build's library: its column of the
 # manual page's table of letters.
-COLUMN = {"libstdc++": "libstdc++", "libc++": "libc++ 19 on",
-          "libc++-before-19": "libc++ before 19"}.get(facts.toolchain(PROG).split("/")[0])
+COLUMN = facts.column(PROG)
 _LETTERS = next(t for t in facts.tables("C++ LIBRARIES AND SYSTEMS") if t[0][0] == "letters")
 ENDS = b"".join(row[0].replace(" ", "").encode() for row in _LETTERS[1:]
                 if COLUMN in _LETTERS[0] and row[_LETTERS[0].index(COLUMN)] == "ends"

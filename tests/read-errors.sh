@@ -18,11 +18,7 @@ check 'closed standard input' 1 "$prompt" "knjiga: read error: $ebadf\n"
 # read std::cin through stdin. The program must not read again to learn it,
 # which would wait for input that may never come: the second read from the
 # FIFO fails (strace makes it), and the writer keeps the FIFO open.
-if windows; then
-  skip_case "read fails after a number: strace does not reach a Windows program's read"
-elif ! command -v strace >/dev/null; then
-  skip_case "read fails after a number: no strace"
-else
+if injectable 'read fails after a number' read; then
   mkfifo "$tmp/fifo"
   exec 5<>"$tmp/fifo"
   printf 1e999 >&5
@@ -43,11 +39,7 @@ fi
 # std::cin makes three seeks: the flush's, ftello's and the program's.
 # The file is then left past all that was read (strace counts it), but with
 # libc++ where the dialogue stopped, once the flush's seek put it there.
-if windows; then
-  skip_case "offset not given back: strace does not reach a Windows program's seek"
-elif ! command -v strace >/dev/null; then
-  skip_case "offset not given back: no strace"
-else
+if injectable 'offset not given back' seek; then
   { printf '3 Seobe\nnext\n'; seq 5000; } >"$tmp/in"
   stopped=$(printf '3 Seobe\n' | wc -c) # where the dialogue stopped
   faults=('EIO Input/output error' 'ESPIPE Illegal seek'
@@ -57,8 +49,7 @@ else
   done
   for fault in "${faults[@]}"; do
     faulty lseek "$tmp/in" "error=${fault%% *}" read
-    { ASAN_OPTIONS=detect_leaks=0 "${faulty[@]}" "${prog[@]}" >"$tmp/out" 2>"$tmp/err"
-      status=$?; cat >"$tmp/rest"; } <"$tmp/in"
+    from_file env ASAN_OPTIONS=detect_leaks=0 "${faulty[@]}"
     name="offset not given back: lseek fails with ${fault%% *}"
     check "$name" 1 "$prompt" "knjiga: read error: ${fault#* }\n"
     injected "$name"

@@ -45,11 +45,7 @@ check 'closed standard output' 1 '' 'knjiga: write error: Bad file descriptor\n'
 
 # A file system that reports a failed write only when the file is closed
 # (NFS, quotas, FUSE): strace fails the close of the output file, once.
-if windows; then
-  skip_case "error at close: strace does not reach a Windows program's close"
-elif ! command -v strace >/dev/null; then
-  skip_case "error at close: no strace"
-else
+if injectable 'error at close' close; then
   faulty close "$tmp/out" error=EDQUOT
   # shellcheck disable=SC2094 # strace only names the file
   run 'export ASAN_OPTIONS=detect_leaks=0' "${faulty[@]}" >"$tmp/out"
@@ -87,8 +83,7 @@ exec 4>&-
 # one is started first (ctest's is up already), and stays a minute.
 printf '3 %01000d\nrest\n' 0 >"$tmp/in"
 ! windows || "$(command -v wineserver || echo /usr/lib/wine/wineserver)" -p60 >/dev/null 2>&1
-{ (ulimit -f 1; trap '' XFSZ; exec "${prog[@]}") >"$tmp/out" 2>"$tmp/err"; status=$?
-  cat >"$tmp/rest"; } <"$tmp/in"
+from_file bash -c 'ulimit -f 1; trap "" XFSZ; exec "$@"' bash
 fits=$(stated '*/Windows' 986 '*' 987)
 check 'answer beyond the file size limit' 1 "$prompt%0${fits}d" "knjiga: write error: $efbig\n"
 left 'answer beyond the file size limit' 'rest\n'
