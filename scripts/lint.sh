@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The lint checks, each of which must find nothing: clang-format (the
 # source's style, .clang-format), clang-tidy (.clang-tidy), cppcheck, and
-# for every shell script shellcheck (.shellcheckrc), for every file codespell
-# (.codespellrc); that CMakePresets.json and the README's install table
-# follow cmake/targets.txt; and that every mutant of scripts/mutants.py
+# for every shell script shellcheck (.shellcheckrc), for every Python file
+# pyflakes, for every file codespell (.codespellrc); that CMakePresets.json
+# and the README's install table follow cmake/targets.txt; and that every mutant of scripts/mutants.py
 # still applies. CI runs it; so do `cmake --build --preset lint` and
 # `bash scripts/lint.sh`.
-# Debian and Ubuntu: apt-get install clang-format clang-tidy cppcheck shellcheck codespell
+# Debian and Ubuntu: apt-get install clang-format clang-tidy cppcheck shellcheck pyflakes3 codespell
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if git rev-parse --git-dir >/dev/null 2>&1; then
@@ -38,6 +38,8 @@ check clang-tidy clang-tidy --quiet -p "$tree" "${sources[@]}" 2> >(grep -v 'war
 check cppcheck cppcheck -q --error-exitcode=1 --inline-suppr --std=c++17 \
   --enable=warning,style,performance,portability "${sources[@]}"
 check shellcheck shellcheck "${shell[@]}"
+mapfile -t python < <(for f in "${files[@]}"; do case $f in *.py) echo "$f" ;; esac; done)
+check pyflakes pyflakes3 "${python[@]}"
 # CMakePresets.json follows cmake/targets.txt: a configure, build and test
 # preset for each target, named as the target and building for its triple,
 # and no other; but x86_64, which the release preset builds natively on the
