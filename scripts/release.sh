@@ -331,6 +331,26 @@ for target in "${targets[@]}"; do
     >"$tmp/log" 2>/dev/null || { cat "$tmp/log"; exit 1; }
   ! grep hardening "$tmp/log" || { echo "release.sh: the $arch program lacks hardening" >&2; exit 1; }
 done
+# The releases that the README says a package needs are the first whose C
+# library its Depends takes: each has it, and the one before it has not.
+# Each release's glibc, in order:
+releases='debian 11 2.31, debian 12 2.36, debian 13 2.41, ubuntu 22.04 2.35, ubuntu 22.10 2.36,
+  ubuntu 23.04 2.37, ubuntu 23.10 2.38, ubuntu 24.04 2.39, ubuntu 24.10 2.40, ubuntu 25.04 2.41'
+named=$(tr '\n' ' ' <README.md |
+  sed -n 's/.*A Debian package needs Debian \([0-9]*\) or Ubuntu \([0-9.]*\) or later.*/debian \1,ubuntu \2/p')
+glibc=$(dpkg-deb -f "dist/knjiga_${version}_amd64.deb" Depends | sed -n 's/.*libc6 (>= \([0-9.]*\)).*/\1/p')
+# first GLIBC DISTRIBUTION: the first release of DISTRIBUTION with GLIBC.
+first() {
+  tr ',' '\n' <<<"$releases" | awk -v glibc="$1" -v d="$2" '
+    $1 == d { split($3, h, "."); split(glibc, n, ".")
+              if (h[1] > n[1] || (h[1] == n[1] && h[2] >= n[2])) { print d " " $2; exit } }'
+}
+due="$(first "$glibc" debian),$(first "$glibc" ubuntu)"
+if [ -z "$glibc" ] || [ "$named" != "$due" ]; then
+  echo "release.sh: the package needs glibc ${glibc:-(none said)}: the first releases are $due, the README names ${named:-none}" >&2
+  exit 1
+fi
+echo "the README names the first releases with the package's glibc $glibc: $due"
 archive windows-x86_64 "dist/knjiga-$version-windows-x86_64.zip"
 # The Windows program loads at a random address, anywhere in 64 bits, and
 # runs no data as code.
