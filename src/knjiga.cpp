@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// knjiga: asks for a number and a book title. It answers with the title,
-// or with a complaint when the number is too large.
+// knjiga: asks for a number and a book title, and answers with the title
+// or a complaint.
 
 #include <algorithm>
 #include <cerrno>
@@ -28,19 +28,17 @@
 
 namespace {
 
-// Writes one line on standard error and exits with a failure status.
-// It allocates nothing and leaves the streams alone: either may have failed.
+// Writes one line on standard error and exits with status 1.
+// It allocates nothing and leaves the streams alone.
 [[noreturn]] void die(const char* what, const char* reason)
 {
-    // Nothing more can be done if this fails too.
     (void)std::fprintf(stderr, "knjiga: %s error: %s\n", what, reason);
     (void)std::fflush(stderr);
     std::_Exit(EXIT_FAILURE);
 }
 
 // Writes one line and flushes it, so that a failed write is seen here.
-// A stdio-backed std::cout may report success for a line-buffered write
-// that failed: stdout's error indicator is checked too.
+// A stdio-backed std::cout may hide one: stdout's error indicator tells.
 void say(std::string_view line)
 {
     if (!(std::cout << line << std::endl) || std::ferror(stdout) != 0)
@@ -59,9 +57,7 @@ bool input_is_file()
 }
 
 // Restores the file offset where std::cin is stdio-backed (HACKING.md).
-// It is called with errno 0.
-// The flush drops stdin's read-ahead, so that exit has none to seek back.
-// glibc's flush ignores a failed seek (ESPIPE) and keeps it: a failure.
+// It is called with errno 0. The flush drops stdin's read-ahead first.
 bool give_back_stdin()
 {
 #if __has_include(<unistd.h>)
@@ -74,9 +70,8 @@ bool give_back_stdin()
 #endif
 }
 
-// Whether the program applies Windows' text rules to the input itself. It
-// reads a file or pipe in binary mode there, so that the file offset counts
-// bytes, as elsewhere (HACKING.md). A console keeps its own rules.
+// Whether the program applies Windows' text rules itself (HACKING.md).
+// It reads a file or pipe in binary mode, as a console keeps its own.
 bool text_rules()
 {
 #ifdef _WIN32
@@ -87,11 +82,11 @@ bool text_rules()
 #endif
 }
 
-// Ctrl-Z, which ends the text of a Windows file or pipe.
+// Ctrl-Z, which ends the input under the text rules.
 constexpr int ctrl_z = 0x1a;
 
 // Drops the one character after the number. Under the text rules, a CR LF
-// is one character, and a Ctrl-Z stays: it ends the input.
+// is one, and a Ctrl-Z stays.
 void drop_one(bool rules)
 {
     const int first = rules ? std::cin.peek() : 0;
@@ -102,9 +97,8 @@ void drop_one(bool rules)
         std::cin.ignore(1, std::char_traits<char>::eof());
 }
 
-// Applies the text rules to a title read up to the line end: a Ctrl-Z ends
-// it, and a CR before the line end is part of the line end. Returns how many
-// bytes were read past the Ctrl-Z, where the file is to be left.
+// Applies the text rules to the title: a Ctrl-Z ends it, and a CR before
+// its line end is dropped. Returns the bytes read past the Ctrl-Z.
 std::streamoff end_title(std::string& title, bool line_ended)
 {
     const std::size_t end = title.find(static_cast<char>(ctrl_z));
@@ -119,9 +113,8 @@ std::streamoff end_title(std::string& title, bool line_ended)
 }
 
 // Seeks standard input back to where the dialogue stopped, `past` bytes
-// before where reading stopped, for the next reader of the same open file.
-// Where that fails on a file, the next reader would lose input or read it
-// twice: a read error.
+// before the read position, for the next reader of the file. A failure on
+// a file is a read error.
 void give_back_input(std::streamoff past)
 {
     const std::streampos failed(std::streamoff(-1));
@@ -139,9 +132,8 @@ void give_back_input(std::streamoff past)
         die("read", std::strerror(reason));
 }
 
-// Closes standard output and checks the close: NFS and disk quotas may
-// report a failed write only then. std::cout and std::wcout drop their
-// buffers first: libc++ flushes both into stdout at exit (HACKING.md).
+// Closes standard output and checks the close, where NFS may report a
+// failed write. The streams drop their buffers first (HACKING.md).
 void close_output()
 {
     std::cout.rdbuf(nullptr);
@@ -151,7 +143,7 @@ void close_output()
 }
 
 // Whether standard input is a terminal that hung up. Linux fails only the
-// read that waits at the hang-up; later reads see the end of input.
+// read that waits at the hang-up.
 bool hung_up()
 {
 #if __has_include(<termios.h>)
@@ -162,9 +154,8 @@ bool hung_up()
 #endif
 }
 
-// Why reading failed: errno, unless converting a number out of range left
-// ERANGE there. The read's reason is then lost: it is reported as an
-// input/output error, as a hang-up gives.
+// Why reading failed: errno, or EIO where a number out of range left
+// ERANGE there.
 const char* read_failure()
 {
     if (errno == ERANGE)
@@ -172,9 +163,8 @@ const char* read_failure()
     return std::strerror(errno);
 }
 
-// Reserves room for a title of up to `most` bytes. A long title is then
-// not copied each time it outgrows its buffer. The reserve is bounded, as
-// a large file with a short first line would claim its whole size.
+// Reserves room for a title of up to `most` bytes, so that a long title
+// is not copied as it grows. The bound keeps a large file's size out.
 void make_room(std::string& title, std::streamsize most)
 {
     constexpr std::streamsize bound = std::streamsize{1} << 28; // 256 MiB
@@ -190,9 +180,8 @@ void make_room(std::string& title, std::streamsize most)
 
 int main()
 {
-    // Unsynchronised, libstdc++ reads std::cin through a buffer of its own.
-    // Its buffers are allocated here, too early to throw: the new handler
-    // reports memory that runs out.
+    // Unsynchronised, libstdc++ allocates buffers of its own here, too
+    // early to throw: the new handler reports memory that runs out.
     std::set_new_handler([] { die("start-up", std::strerror(ENOMEM)); });
     std::ios::sync_with_stdio(false);
     std::set_new_handler(nullptr);
@@ -202,14 +191,12 @@ int main()
     double broj = 0.0; // input that ends before a number leaves it 0.
     std::string knjiga;
     make_room(knjiga, std::cin.rdbuf()->in_avail());
-    // A failed read throws, rather than look like the end of input.
-    // A stdio-backed std::cin sets stdin's error indicator instead.
+    // A failed read throws, or sets stdin's error indicator.
     std::cin.exceptions(std::ios::badbit);
     std::streamoff past = 0; // read past where the dialogue stopped.
     try {
         std::cin >> broj;
-        // libc++ before 19 reads nan as a number. It is taken as input
-        // that is not a number, as the other libraries read it.
+        // libc++ before 19 reads nan as a number; others do not.
         if (std::isnan(broj)) {
             broj = 0.0;
             std::cin.setstate(std::ios::failbit);
@@ -227,15 +214,13 @@ int main()
     }
     if (std::ferror(stdin) != 0 || (std::cin.eof() && hung_up()))
         die("read", read_failure());
-    // getline fails when the string fills before the line ends. Answering
-    // with the part would cut the title.
+    // getline fails when the string fills: the title would be cut.
     if (knjiga.size() == knjiga.max_size() && std::cin.fail())
         die("read", std::strerror(EOVERFLOW));
     give_back_input(past);
 
-    // The limits are double variables. Where the compiler computes in more
-    // precision (x87), a bare literal would be a long double. The same
-    // number typed would then compare above it.
+    // The limits are doubles: with x87, a bare literal would compare as
+    // a long double.
     constexpr double granica = 5.5;
     constexpr double gornja_granica = 9.9;
     if (broj <= granica)
