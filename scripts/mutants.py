@@ -1,18 +1,21 @@
 #!/usr/bin/python3
-"""Mutation run: how many small faults in src/knjiga.cpp the tests catch.
+"""Mutation run: the small faults in src/knjiga.cpp that the tests must catch.
 
     python3 scripts/mutants.py PRESET [NAME...]
     python3 scripts/mutants.py --check
 
 Each mutant below changes the source in one place: a text of code, never of
 a comment, that must occur exactly once. One that no longer does is
-reported as stale, never passed over. The source tree is copied to a
-scratch folder, configured once with the configure preset PRESET, and for
-each mutant built again and tested with ctest, which stops at the first
-test that fails: the mutant is then killed. One that builds and passes
-every test survived; one that does not build is reported apart. NAMEs run
-only those mutants. It takes about half a minute a mutant; the last line
-sums up. --check only reports the stale mutants, as the lint does."""
+reported as stale, never passed over. Each runs on one build, the one whose
+library or system runs its code (WHERE; release by default), unless
+EQUIVALENT names it there, with the reason that no test can see it. The
+source tree is copied to a scratch folder, configured once with the
+configure preset PRESET, and for each mutant of PRESET built again and
+tested with ctest, which stops at the first test that fails: the mutant is
+then killed. The run fails on a mutant that survives, that does not
+build, or that is stale. NAMEs run those mutants alone, wherever they
+belong. A mutant takes 5 to 30 seconds; the last line sums up. --check
+only reports the stale mutants, as the lint does."""
 
 import os
 import shutil
@@ -108,6 +111,44 @@ MUTANTS = [
      'say("Puno prevelik broj");\n    else\n        say("Prevelik broj");'),
 ]
 
+# The build that runs a mutant's code, where it is not release's.
+WHERE = {
+    **dict.fromkeys([
+        # libc++'s std::cout and std::cin are stdio-backed.
+        "stdout's error indicator not asked", "stdin not flushed first",
+        "flush's ignored seek not a failure", "stdin's position unchecked", "offset not set",
+        "stdin's position taken as 0", "errno not cleared before the seek", "stdin's way not taken",
+        "stream keeps its buffer at close", "wide stream keeps its buffer at close",
+        "error ends through exit", "ERANGE kept as the reason",
+        "stdin's error indicator not asked",
+        # libc++ before 19 reads nan as a number.
+        "NaN taken for a number"], "libcxx"),
+    **dict.fromkeys([
+        "text rules on a console too", "text rules nowhere", "Ctrl-Z after the number dropped",
+        "CR LF after the number not dropped whole", "CR before the line end kept",
+        "CR at the end of the input dropped", "Ctrl-Z does not end the title",
+        "file left past the Ctrl-Z", "line end not counted past the Ctrl-Z"], "mingw"),
+    # Only a 32-bit program has a longest string short of memory.
+    **dict.fromkeys([
+        "a long number not caught", "a full string answered", "a full string refused",
+        "a full string is ENOMEM"], "i686"),
+}
+
+# (mutant, build): why no test can tell the mutant from the program there.
+EQUIVALENT = {
+    ("a failed read tells errno as it is", "release"):
+        "libstdc++'s failed read sets errno itself, after any conversion that left ERANGE; "
+        "libc++'s keeps ERANGE, which 'ERANGE kept as the reason' tests",
+    ("comparison that lets nan through", "release"):
+        "NaN never reaches the comparison: it is read as no number, and 0 is compared",
+    ("room bound of 1 TiB", "release"):
+        "a reserve that fails is caught, and one that succeeds costs only memory, "
+        "which the benchmark measures",
+    ("text rules on a console too", "mingw"):
+        "wine makes a terminal a console, which no test drives; the text rules give "
+        "a console's input as its own rules do",
+}
+
 
 def apply(source, mutant):
     """The source with the mutant's changes, or None where a text is not there
@@ -128,12 +169,22 @@ def main():
         with open(os.path.join(root, "src", "knjiga.cpp")) as f:
             original = f.read()
         stale = [m[0] for m in MUTANTS if apply(original, m) is None]
+        named = {m[0] for m in MUTANTS}
+        stale += ["%s (named in WHERE or EQUIVALENT, no mutant)" % n for n in
+                  sorted((set(WHERE) | {n for n, _ in EQUIVALENT}) - named)]
         for name in stale:
             print("mutants.py: stale: %s" % name)
         sys.exit(1 if stale else 0)
     preset, names = sys.argv[1], set(sys.argv[2:])
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    chosen = [m for m in MUTANTS if not names or m[0] in names]
+    unknown = names - {m[0] for m in MUTANTS}
+    if unknown:
+        sys.exit("mutants.py: no such mutant: %s" % ", ".join(sorted(unknown)))
+    chosen = [m for m in MUTANTS if m[0] in names
+              or not names and WHERE.get(m[0], "release") == preset]
+    for mutant in [m for m in chosen if (m[0], preset) in EQUIVALENT]:
+        print("%-42s equivalent: %s" % (mutant[0], EQUIVALENT[mutant[0], preset]))
+    chosen = [m for m in chosen if (m[0], preset) not in EQUIVALENT]
     scratch = tempfile.mkdtemp(prefix="knjiga-mutants.")
     tree = os.path.join(scratch, "src-tree")
     shutil.copytree(root, tree, ignore=shutil.ignore_patterns(".git", "build*", "dist"))
@@ -157,7 +208,8 @@ def main():
                 if run("cmake", "--build", build).returncode != 0:
                     outcome = "does not build"
                 else:
-                    tests = run("ctest", "--test-dir", build, "--stop-on-failure")
+                    tests = run("ctest", "--test-dir", build, "--stop-on-failure",
+                                "-j", str(os.cpu_count() or 2))
                     failed = [l.split(" - ")[1].split()[0] for l in tests.stdout.splitlines()
                               if " - " in l and ("(Failed)" in l or "(Timeout)" in l)]
                     outcome = "killed" if tests.returncode != 0 else "survived"
@@ -171,7 +223,10 @@ def main():
         shutil.rmtree(scratch)
     print("%s: %d mutants: %s" % (preset, len(chosen),
                                   ", ".join("%d %s" % (n, k) for k, n in counts.items())))
-    sys.exit(1 if counts["stale"] else 0)
+    if len(chosen) > counts["killed"]:
+        print("mutants.py: every mutant must be killed: mend a survivor with a test that"
+              " kills it, or name it in EQUIVALENT with the reason (HACKING.md)")
+        sys.exit(1)
 
 
 if __name__ == "__main__":
