@@ -164,20 +164,19 @@ def apply(source, mutant):
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    named = {m[0] for m in MUTANTS}
     if sys.argv[1] == "--check":
-        root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
         with open(os.path.join(root, "src", "knjiga.cpp")) as f:
             original = f.read()
         stale = [m[0] for m in MUTANTS if apply(original, m) is None]
-        named = {m[0] for m in MUTANTS}
         stale += ["%s (named in WHERE or EQUIVALENT, no mutant)" % n for n in
                   sorted((set(WHERE) | {n for n, _ in EQUIVALENT}) - named)]
         for name in stale:
             print("mutants.py: stale: %s" % name)
         sys.exit(1 if stale else 0)
     preset, names = sys.argv[1], set(sys.argv[2:])
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    unknown = names - {m[0] for m in MUTANTS}
+    unknown = names - named
     if unknown:
         sys.exit("mutants.py: no such mutant: %s" % ", ".join(sorted(unknown)))
     chosen = [m for m in MUTANTS if m[0] in names

@@ -16,7 +16,6 @@ import math
 import re
 import resource
 import signal
-import string
 import os
 import select
 import subprocess
@@ -28,7 +27,7 @@ import facts
 PROG = facts.program(sys.argv[2:])
 WINDOWS = facts.toolchain(PROG).endswith("/Windows")
 EOL = b"\r\n" if WINDOWS else b"\n"
-_PROMPT = facts.page_answers()[0]
+PROMPT = facts.page_answers()[0]
 failures = 0
 
 
@@ -42,7 +41,7 @@ def check(name, got, want):
 
 
 def answers():
-    prompt, page_rows = facts.page_answers()
+    page_rows = facts.page_answers()[1]
     reading()
     for document, rows in (("the manual page", page_rows), ("the README", facts.readme_answers())):
         check("%s: a table of answers" % document, len(rows) >= 2, True)
@@ -58,7 +57,7 @@ def answers():
                 # The title as typed: blanks inside it and at its end are kept.
                 done, due = facts.run(PROG, input=b"%r T  x\t\n" % number), answer or b"T  x\t"
                 check("%s: %r: %s" % (document, number, due.decode()),
-                      (done.returncode, done.stdout, done.stderr), (0, prompt + EOL + due + EOL, b""))
+                      (done.returncode, done.stdout, done.stderr), (0, PROMPT + EOL + due + EOL, b""))
     # The README's sentences of what an input gets.
     with open(facts.README) as readme:
         text = " ".join(readme.read().split())
@@ -67,7 +66,7 @@ def answers():
             ("0 when the answer was written.", b"3 Seobe\n", b"Seobe")):
         done = facts.run(PROG, input=given)
         check("the README: %s" % sentence, (sentence in text, done.returncode, done.stdout),
-              (True, 0, prompt + EOL + answer + EOL))
+              (True, 0, PROMPT + EOL + answer + EOL))
     # What the README says qemu cannot run is what the tests declare.
     check("the README names what qemu cannot run, as tests/skips.txt declares it",
           facts.readme_beyond_qemu(), facts.declared_skips("qemu"))
@@ -86,7 +85,7 @@ def answers():
         os.close(folder)
         said = "After a read error no answer line is written." in lines
         check("exit status: a read error writes no answer line", (done.returncode, done.stdout),
-              (statuses[1], prompt + EOL if said else b"(the page says no more)"))
+              (statuses[1], PROMPT + EOL if said else b"(the page says no more)"))
     # A reader that goes away, and a file-size limit, end it by the signals
     # that the page names, where their default stands (not on Windows).
     signals = re.findall(r"\b(SIG[A-Z]+)\b", lines)
@@ -98,7 +97,7 @@ def answers():
         os.close(out)
         check("a reader that goes away", done.returncode, -getattr(signal, signals[0]))
         with tempfile.TemporaryFile() as file:
-            limit = lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (len(prompt) + 2,) * 2)
+            limit = lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (len(PROMPT) + 2,) * 2)
             done = facts.run(PROG, input=b"3 Seobe\n", stdout=file, preexec_fn=limit)
         check("an answer past the file-size limit", done.returncode, -getattr(signal, signals[1]))
 
@@ -106,8 +105,7 @@ def answers():
 def reading():
     """The rows of the page's examples of reading that hold for this build,
     each run from a file and from a pipe."""
-    library = facts.toolchain(PROG).split("/")[0]
-    here = {"Windows": WINDOWS, "libc++ before 19": library == "libc++-before-19"}
+    here = {"Windows": WINDOWS, "libc++ before 19": facts.column(PROG) == "libc++ before 19"}
     table = next(t for t in facts.tables("DESCRIPTION") if t[0][:2] == ["input", "answer"])
     rows = {}
     for row in table[1:]:
@@ -118,7 +116,7 @@ def reading():
     check("examples of reading: a table of them", len(rows) >= 10, True)
     cell = lambda text: b"" if text in ("(empty)", "(nothing)") else codecs.escape_decode(text)[0]
     for typed, (answer, rest) in rows.items():
-        data, due = cell(typed), (0, _PROMPT + EOL + cell(answer) + EOL, b"")
+        data, due = cell(typed), (0, PROMPT + EOL + cell(answer) + EOL, b"")
         with tempfile.TemporaryFile(buffering=0) as file:
             file.write(data)
             file.seek(0)
@@ -134,26 +132,21 @@ def libraries():
     """The page's tables of what each C++ library answers, in the column of
     this build's library: each typed row, and each letter glued to 3 and
     followed by Seobe, which it ends (the answer is Seobe) or spoils."""
-    column, tables = facts.column(PROG), facts.tables("C++ LIBRARIES AND SYSTEMS")
-    check("library tables: typed and letters", sorted(t[0][0] for t in tables), ["letters", "typed"])
-    for table in tables:
-        heading, rows = table[0], table[1:]
-        check("%s: a column for %s" % (heading[0], column), column in heading, True)
-        at = heading.index(column) if column in heading else -1
-        named = " ".join(r[0] for r in rows if r[0] != "any other").split()
-        for row in rows:
-            if heading[0] == "typed":
-                done = facts.run(PROG, input=row[0].encode() + b"\n")
-                answer = b"" if row[at] == "(empty)" else row[at].encode()
-                check(row[0], (done.returncode, done.stdout), (0, _PROMPT + EOL + answer + EOL))
-                continue
-            letters = row[0].split() if row[0] != "any other" else [
-                c for c in string.ascii_letters if c not in named]
-            for letter in letters:
-                done = facts.run(PROG, input=b"3%sSeobe\n" % letter.encode())
-                answer = {"ends": b"Seobe", "spoils": b""}.get(row[at], b"(no answer known)")
-                check("3%sSeobe: the %s %s the number" % (letter, letter, row[at]),
-                      (done.returncode, done.stdout), (0, _PROMPT + EOL + answer + EOL))
+    column = facts.column(PROG)
+    typed = next(t for t in facts.tables("C++ LIBRARIES AND SYSTEMS") if t[0][0] == "typed")
+    letters = facts.letters(PROG)
+    check("library tables: a column for %s" % column, (column in typed[0], letters is None),
+          (True, False))
+    for row in typed[1:] if column in typed[0] else []:
+        done = facts.run(PROG, input=row[0].encode() + b"\n")
+        cell = row[typed[0].index(column)]
+        answer = b"" if cell == "(empty)" else cell.encode()
+        check(row[0], (done.returncode, done.stdout), (0, PROMPT + EOL + answer + EOL))
+    for letter, does in (letters or {}).items():
+        done = facts.run(PROG, input=b"3%sSeobe\n" % letter.encode())
+        answer = {"ends": b"Seobe", "spoils": b""}.get(does, b"(no answer known)")
+        check("3%sSeobe: the %s %s the number" % (letter, letter, does),
+              (done.returncode, done.stdout), (0, PROMPT + EOL + answer + EOL))
 
 
 def shown(command, lines, env, work):

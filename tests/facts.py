@@ -3,6 +3,7 @@ users read, from the documents that are their home."""
 
 import os
 import re
+import string
 import subprocess
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -63,17 +64,31 @@ def section(name):
 
 def tables(name):
     """The tables of the manual page's section NAME, each a list of rows
-    (its heading first), each row a list of cells."""
+    (its heading first), each row a list of cells. A table's first line
+    is its format, and "_" a rule."""
     found, rows = [], None
     for line in section(name):
         if line == ".TS":
             rows = []
         elif line == ".TE":
-            found.append(rows[1:])  # the first row is the format
+            found.append(rows[1:])
             rows = None
-        elif rows is not None and line != "_" and not (not rows and not line.endswith(".")):
+        elif rows is not None and line != "_":
             rows.append([unescape(cell) for cell in line.split("\t")])
     return found
+
+
+def letters(prog):
+    """What each ASCII letter glued to a number does with the program's C++
+    library, as the page's table of letters says ("ends", "spoils"); None
+    where the table has no column for the library."""
+    table = next(t for t in tables("C++ LIBRARIES AND SYSTEMS") if t[0][0] == "letters")
+    if column(prog) not in table[0]:
+        return None
+    at = table[0].index(column(prog))
+    other = next(row[at] for row in table[1:] if row[0] == "any other")
+    said = {c: row[at] for row in table[1:] if row[0] != "any other" for c in row[0].split()}
+    return {c: said.get(c, other) for c in string.ascii_letters}
 
 
 def unescape(text):

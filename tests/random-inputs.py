@@ -39,13 +39,8 @@ BYTES = b"az AZ\t\r\0\x1a\x7f\xc4\x87\xff0123456789.,-+eE"
 SPACE = b" \t\n\v\f\r"
 DIGITS = b"0123456789"
 DIFFER = b"abcdefABCDEFxXpPiInN"
-# Those that end the number with this build's library: its column of the
-# manual page's table of letters.
-COLUMN = facts.column(PROG)
-_LETTERS = next(t for t in facts.tables("C++ LIBRARIES AND SYSTEMS") if t[0][0] == "letters")
-ENDS = b"".join(row[0].replace(" ", "").encode() for row in _LETTERS[1:]
-                if COLUMN in _LETTERS[0] and row[_LETTERS[0].index(COLUMN)] == "ends"
-                and row[0] != "any other")
+# Those that end the number with this build's library, as the page says.
+ENDS = bytes(ord(c) for c, does in (facts.letters(PROG) or {}).items() if does == "ends")
 SMALLEST = Decimal("2.2250738585072014e-308")
 # Lengths about the buffers that read the input: stdio's and libstdc++'s.
 SIZES = (512, 1024, 4096, 8192, 16384)
