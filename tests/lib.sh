@@ -43,6 +43,7 @@ failures=0
 # The input is kept in $tmp/in, for check to show.
 feed() {
   printf -- "$1" >"$tmp/in"
+  given=$tmp/in
   printf -- "$1" | "${prog[@]}" >"$tmp/out" 2>"$tmp/err"
   status=$?
   if [ ${#prog[@]} -gt 1 ] && [ $status = 1 ] && [ ! -s "$tmp/out" ] && [ ! -s "$tmp/err" ]; then
@@ -101,6 +102,7 @@ injectable() {
 # from_file [PREFIX...]: runs the program, behind PREFIX (strace, say), on
 # the file $tmp/in, and keeps what it left of the file in $tmp/rest.
 from_file() {
+  given=$tmp/in
   { "$@" "${prog[@]}" >"$tmp/out" 2>"$tmp/err"; status=$?; cat >"$tmp/rest"; } <"$tmp/in"
 }
 
@@ -130,6 +132,9 @@ escaped() {
 # check NAME STATUS OUT ERR: compares the last run's exit status, standard
 # output and standard error (bytes given as printf formats) with what is due.
 check() {
+  # The input of the run, where feed or from_file made it.
+  local input=${given:-}
+  given=
   printf -- "$3" | line_ends >"$tmp/want.out"
   printf -- "$4" | line_ends >"$tmp/want.err"
   if [ "$status" = "$2" ] && cmp -s "$tmp/want.out" "$tmp/out" &&
@@ -139,7 +144,7 @@ check() {
   fi
   failures=$((failures + 1))
   echo "FAIL: $1: status $status, expected $2"
-  [ ! -f "$tmp/in" ] || echo "  input      $(escaped "$tmp/in")"
+  [ -z "$input" ] || echo "  input      $(escaped "$input")"
   for f in out err; do
     cmp -s "$tmp/want.$f" "$tmp/$f" ||
       printf '  std%s     %s\n  expected   %s\n' $f "$(escaped "$tmp/$f")" "$(escaped "$tmp/want.$f")"
