@@ -45,7 +45,7 @@ tested "$system-least" build eval "$test" | tee /tmp/least
 skipped=$(sed -n "s/^skipped: $system-least \([a-z-]*\).*/\1/p" /tmp/least | sort -u | paste -sd '|')
 echo "-- $readme, and the test command again, on the tests that skipped: $skipped"
 quietly eval "$readme -y"
-echo "   tmux $(tmux -V), $(python3 --version)"
+echo "   $(python3 --version)"
 tested "$system-readme" build eval "$test -R '^($skipped)\$'"
 
 # The README's install lines, as root and as a new user: the static archive

@@ -17,8 +17,6 @@ import re
 import resource
 import signal
 import os
-import select
-import subprocess
 import sys
 import tempfile
 
@@ -28,16 +26,7 @@ PROG = facts.program(sys.argv[2:])
 WINDOWS = facts.toolchain(PROG).endswith("/Windows")
 EOL = b"\r\n" if WINDOWS else b"\n"
 PROMPT = facts.page_answers()[0]
-failures = 0
-
-
-def check(name, got, want):
-    global failures
-    if got == want:
-        print("ok: %s" % name)
-    else:
-        failures += 1
-        print("FAIL: %s:\n  got  %r\n  want %r" % (name, got, want))
+check = facts.check
 
 
 def answers():
@@ -149,33 +138,6 @@ def libraries():
               (done.returncode, done.stdout), (0, PROMPT + EOL + answer + EOL))
 
 
-def shown(command, lines, env, work):
-    """What the screen of a terminal shows of command; where it starts the
-    program on the terminal, what is between prompt and answer is typed."""
-    typed = lines[1:-1] if command == "knjiga" else []
-    master, slave = os.openpty()
-    child = subprocess.Popen(["bash", "--norc", "-c", command], stdin=slave, stdout=slave,
-                             stderr=slave, cwd=work, env=env, start_new_session=True)
-    os.close(slave)
-    screen = b""
-    while True:
-        if typed and lines[0].encode() + b"\r\n" in screen:
-            os.write(master, typed.pop(0).encode() + b"\n")
-        elif not select.select([master], [], [], 60)[0]:
-            child.kill()
-        else:
-            try:
-                data = os.read(master, 4096)
-            except OSError:  # the terminal closed: every program ended
-                data = b""
-            if not data:
-                break
-            screen += data
-    child.wait(timeout=60)
-    os.close(master)
-    return screen.replace(b"\r\n", b"\n")
-
-
 def examples():
     sessions = facts.examples()
     with tempfile.TemporaryDirectory() as tmp:
@@ -187,8 +149,13 @@ def examples():
         for n, (document, commands) in enumerate(sessions):
             work = os.path.join(tmp, str(n))
             os.mkdir(work)
-            screen = b"".join(b"$ %s\n" % c.encode() + shown(c, lines, env, work)
-                              for c, lines in commands)
+            # Where a command starts the program on the terminal, what is
+            # between prompt and answer is typed.
+            screen = b"".join(
+                b"$ %s\n" % c.encode() + facts.typed_at(
+                    ["bash", "--norc", "-c", c], (lines[0] + "\n").encode() if c == "knjiga" else None,
+                    "".join(l + "\n" for l in lines[1:-1]).encode(), cwd=work, env=env)[1]
+                for c, lines in commands)
             due = "".join("$ %s\n" % c + "".join(l + "\n" for l in lines) for c, lines in commands)
             check("%s: %s" % (document, commands[0][0]), screen, due.encode())
     check("example sessions in each document", sorted({d for d, _ in sessions}),
@@ -198,8 +165,7 @@ def examples():
 def main():
     os.environ.setdefault("WINEDEBUG", "-all")
     {"answers": answers, "examples": examples, "libraries": libraries}[sys.argv[1]]()
-    print("%d failed" % failures)
-    return 1 if failures else 0
+    return facts.finish()
 
 
 sys.exit(main())

@@ -3,8 +3,11 @@ users read, from the documents that are their home."""
 
 import os
 import re
+import select
 import string
 import subprocess
+import sys
+import tty
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SKIPS = os.path.join(HERE, "skips.txt")
@@ -36,6 +39,77 @@ def run(prog, **how):
             return done
         print("note: the emulator did not start the program; running it again")
     return done
+
+
+def terminal(raw=False):
+    """A new pseudo-terminal, as (master, slave). Raw: each byte is read as
+    soon as it is typed, and a line end is written as it is."""
+    master, slave = os.openpty()
+    if raw:
+        tty.setraw(slave)
+    return master, slave
+
+
+def screen(master, until=None):
+    """What the terminal whose master end is master shows: up to the first
+    until, or to its close, when every program on it has ended."""
+    seen = b""
+    while not (until and until in seen) and select.select([master], [], [], 60)[0]:
+        try:
+            data = os.read(master, 4096)
+        except OSError:  # the terminal closed
+            break
+        if not data:
+            break
+        seen += data
+    return seen
+
+
+def typed_at(prog, prompt, typed, **how):
+    """Runs prog on a new terminal, its standard streams, and types typed
+    once prompt shows (none: types nothing). Returns its exit status and
+    what the screen showed, line ends as "\n"."""
+    master, slave = terminal()
+    child = subprocess.Popen(prog, stdin=slave, stdout=slave, stderr=slave,
+                             start_new_session=True, **how)
+    os.close(slave)
+    prompt = prompt and prompt.replace(b"\n", b"\r\n")  # as the terminal writes it
+    shown = screen(master, prompt) if prompt else b""
+    if prompt and typed and prompt in shown:
+        os.write(master, typed)
+    shown += screen(master)
+    if child.poll() is None and not select.select([master], [], [], 0)[0]:
+        child.kill()  # nothing for 60 s
+    os.close(master)
+    return child.wait(timeout=60), shown.replace(b"\r\n", b"\n")
+
+
+failures = 0
+
+
+def check(name, got, want):
+    """A case: passes when got is want, and says so."""
+    global failures
+    if got == want:
+        print("ok: %s" % name)
+    else:
+        failures += 1
+        print("FAIL: %s:\n  got  %r\n  want %r" % (name, got, want))
+
+
+def skip_case(why):
+    """A case that cannot run here: said, and, where KNJIGA_SKIPS names a
+    file (as CI sets it), added to it as "TEST: WHY" (tests/lib.sh too)."""
+    print("skip: " + why)
+    if os.environ.get("KNJIGA_SKIPS"):
+        with open(os.environ["KNJIGA_SKIPS"], "a") as skips:
+            skips.write("%s: %s\n" % (os.path.basename(sys.argv[0])[:-3], why))
+
+
+def finish():
+    """The exit status of a test: 1 when a case failed."""
+    print("%d failed" % failures)
+    return 1 if failures else 0
 
 
 def toolchain(prog):

@@ -25,7 +25,7 @@ fi
 # Standard output line-buffered, as C's stdout is at a terminal: the line end
 # is then written within the write of the line, whose failure a stream that
 # writes through stdout may not report. And standard error fully buffered:
-# the one line must still come out. (A terminal that hangs up is the hang-up
+# the one line must still come out. (A terminal that hangs up is the terminal
 # test's.)
 if [ ${#prog[@]} -gt 1 ]; then
   skip_case "stdbuf: its library would be loaded into the emulator, not the program"
