@@ -1,6 +1,7 @@
 """What the Python tests share: how the program runs, and the facts that
 users read, from the documents that are their home."""
 
+import functools
 import os
 import re
 import select
@@ -14,14 +15,20 @@ SKIPS = os.path.join(HERE, "skips.txt")
 PAGE, README = os.path.join(HERE, "../man/knjiga.1.in"), os.path.join(HERE, "../README.md")
 
 
+@functools.lru_cache
+def described(*args):
+    """The command that runs the program that args name, and what it was
+    built for ("library/system"), as tests/lib.sh finds them."""
+    said = subprocess.run(["bash", "-c", '. "$0" "$@" && printf "%s\\n" "$toolchain" "${prog[@]}"',
+                           os.path.join(HERE, "lib.sh")] + list(args),
+                          stdout=subprocess.PIPE, check=True, text=True).stdout.splitlines()
+    return said[1:], said[0]
+
+
 def program(args):
-    """The command that runs the program, as tests/lib.sh makes it: a
-    program named alone runs behind the emulator its build tree names."""
-    emulator = os.path.join(os.path.dirname(args[0]), "emulator")
-    if len(args) == 1 and os.path.isfile(emulator) and os.path.getsize(emulator):
-        with open(emulator) as lines:
-            return lines.read().splitlines() + args
-    return args
+    """The command that runs the program: args, and where they name a
+    program alone, the emulator that its build tree names before it."""
+    return described(*args)[0]
 
 
 def run(prog, **how):
@@ -113,12 +120,8 @@ def finish():
 
 
 def toolchain(prog):
-    """What the program was built for, as tests/lib.sh finds it."""
-    try:
-        with open(os.path.join(os.path.dirname(prog[-1]), "toolchain")) as built:
-            return os.environ.get("KNJIGA_TOOLCHAIN", built.readline().strip())
-    except OSError:
-        return os.environ.get("KNJIGA_TOOLCHAIN", "unknown/unknown")
+    """What the program was built for, as "library/system"."""
+    return described(*prog)[1]
 
 
 def column(prog):
