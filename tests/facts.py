@@ -32,9 +32,8 @@ def program(args):
 
 
 def run(prog, **how):
-    """subprocess.run of prog, its output kept. Now and then wine fails to
-    start a program, ending with status 1 and no word on either stream,
-    which knjiga itself never does: that run is made again."""
+    """subprocess.run of prog, its output kept, and once more where the
+    emulator did not start it (HACKING.md)."""
     how.setdefault("stdout", subprocess.PIPE)
     file = how.get("stdin") if hasattr(how.get("stdin"), "seek") else None
     start = file.tell() if file else 0

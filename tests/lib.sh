@@ -37,10 +37,9 @@ page=$(dirname "${BASH_SOURCE[0]}")/../man/knjiga.1.in
 prompt="$prompt\n"
 failures=0
 
-# feed INPUT: runs the program with INPUT (a printf format) on a pipe.
-# Now and then wine fails to start a program, ending with status 1 and no
-# word on either stream, which knjiga itself never does: that run is made again.
-# The input is kept in $tmp/in, for check to show.
+# feed INPUT: runs the program with INPUT (a printf format) on a pipe, and
+# once more where the emulator did not start it (HACKING.md). The input is
+# kept in $tmp/in, for check to show.
 feed() {
   printf -- "$1" >"$tmp/in"
   given=$tmp/in

@@ -22,7 +22,8 @@ import facts
 
 PROG = facts.program(sys.argv[1:])
 PROMPT = facts.page_answers()[0] + b"\n"  # the prompt's line
-WRITE_EIO, READ_EIO = b"knjiga: write error: Input/output error\n", b"knjiga: read error: Input/output error\n"
+WRITE_EIO = b"knjiga: write error: Input/output error\n"
+READ_EIO = b"knjiga: read error: Input/output error\n"
 
 
 def until(done, what):
