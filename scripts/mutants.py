@@ -219,6 +219,9 @@ def main():
     finally:
         with open(source_file, "w") as f:
             f.write(original)
+        # A test that fails stops ctest before the wine server that the
+        # tests keep up is stopped: it is stopped here (a no-op elsewhere).
+        run("ctest", "--test-dir", build, "-R", "^emulator-stop$")
         shutil.rmtree(scratch)
     print("%s: %d mutants: %s" % (preset, len(chosen),
                                   ", ".join("%d %s" % (n, k) for k, n in counts.items())))
