@@ -121,16 +121,12 @@ def libraries():
     """The page's tables of what each C++ library answers, in the column of
     this build's library: each typed row, and each letter glued to 3 and
     followed by Seobe, which it ends (the answer is Seobe) or spoils."""
-    column = facts.column(PROG)
-    typed = next(t for t in facts.tables("C++ LIBRARIES AND SYSTEMS") if t[0][0] == "typed")
-    letters = facts.letters(PROG)
-    check("library tables: a column for %s" % column, (column in typed[0], letters is None),
-          (True, False))
-    for row in typed[1:] if column in typed[0] else []:
-        done = facts.run(PROG, input=row[0].encode() + b"\n")
-        cell = row[typed[0].index(column)]
-        answer = b"" if cell == "(empty)" else cell.encode()
-        check(row[0], (done.returncode, done.stdout), (0, PROMPT + EOL + answer + EOL))
+    typed, letters = facts.typed(PROG), facts.letters(PROG)
+    check("library tables: a column for %s" % facts.column(PROG), (typed is None, letters is None),
+          (False, False))
+    for given, answer in (typed or {}).items():
+        done = facts.run(PROG, input=given + b"\n")
+        check(given.decode(), (done.returncode, done.stdout), (0, PROMPT + EOL + answer + EOL))
     for letter, does in (letters or {}).items():
         done = facts.run(PROG, input=b"3%sSeobe\n" % letter.encode())
         answer = {"ends": b"Seobe", "spoils": b""}.get(does, b"(no answer known)")

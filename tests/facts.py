@@ -154,6 +154,17 @@ def tables(name):
     return found
 
 
+def typed(prog):
+    """What the page's table of typed inputs says the program's C++ library
+    answers to each input: {input: answer}, b"" for "(empty)"; None where
+    the table has no column for the library."""
+    table = next(t for t in tables("C++ LIBRARIES AND SYSTEMS") if t[0][0] == "typed")
+    if column(prog) not in table[0]:
+        return None
+    at = table[0].index(column(prog))
+    return {row[0].encode(): b"" if row[at] == "(empty)" else row[at].encode() for row in table[1:]}
+
+
 def letters(prog):
     """What each ASCII letter glued to a number does with the program's C++
     library, as the page's table of letters says ("ends", "spoils"); None

@@ -39,8 +39,10 @@ BYTES = b"az AZ\t\r\0\x1a\x7f\xc4\x87\xff0123456789.,-+eE"
 SPACE = b" \t\n\v\f\r"
 DIGITS = b"0123456789"
 DIFFER = b"abcdefABCDEFxXpPiInN"
-# Those that end the number with this build's library, as the page says.
+# Those that end the number with this build's library, as the page says;
+# and what it answers to typed inputs (None: the page does not say).
 ENDS = bytes(ord(c) for c, does in (facts.letters(PROG) or {}).items() if does == "ends")
+TYPED = facts.typed(PROG)
 SMALLEST = Decimal("2.2250738585072014e-308")
 # Lengths about the buffers that read the input: stdio's and libstdc++'s.
 SIZES = (512, 1024, 4096, 8192, 16384)
@@ -48,9 +50,10 @@ SIZES = (512, 1024, 4096, 8192, 16384)
 
 def model(data):
     """(answer, rest) that the reading rules give for data, the rest being
-    what a file leaves for the next reader; None where libraries differ.
-    Windows' text rules: a Ctrl-Z ends the input, and a CR LF is one line
-    end, whose CR is not part of the title."""
+    what a file leaves for the next reader (None: not known); None where
+    the page does not say what this build's library reads. Windows' text
+    rules: a Ctrl-Z ends the input, and a CR LF is one line end, whose CR
+    is not part of the title."""
     n = data.find(CTRL_Z) if WINDOWS and CTRL_Z in data else len(data)
     i = 0
     while i < n and data[i] in SPACE:
@@ -73,12 +76,23 @@ def model(data):
         take(b"+-", 1)
     exponent = take(DIGITS) if has_exponent else 0
     if i < n and data[i] in DIFFER and data[i] not in ENDS:
-        return None
+        # The letter spoils the number, as the page's tables say, and the
+        # library may read on past it (the rest is not known). But 0x, inf
+        # and nan are read as the page does not say for every input; and an
+        # e after an exponent ends the number where 3e1eSeobe has an answer.
+        if TYPED is None or data[i] in b"xX" and data[start:i].lstrip(b"+-") == b"0" \
+                or not digits and data[i] in b"iInN":
+            return None
+        if not (exponent and data[i] in b"eE" and TYPED[b"3e1eSeobe"]):
+            return b"", None
     if not digits or (has_exponent and not exponent):
         return b"", data[i:]  # no number: reading stopped here
     text = data[start:i].decode()
     if 0 < Decimal(text).copy_abs() < SMALLEST:
-        return None
+        if TYPED is None:
+            return None
+        if not TYPED[b"1e-310 Seobe"]:  # below the normal doubles: no number
+            return b"", None
     number = float(text)
     if math.isinf(number):  # too large for a double: the title is not read
         return (COMPLAINTS[-1] if number > 0 else b""), data[i:]
@@ -193,11 +207,13 @@ def fault(data, start):
     if not out.startswith(PROMPT) or not out.endswith(EOL) or b"\n" in answer:
         return "output %r is not the prompt and one line" % out[:300], due
     if due is None:
-        if answer not in COMPLAINTS and answer not in data:
+        # 0x, inf or nan: a complaint, the title, or empty (nan, or 0x
+        # with no hexadecimal digit after it).
+        if answer and answer not in COMPLAINTS and answer not in data:
             return "answer %r is neither a complaint nor from the input" % answer[:300], due
     elif answer != due[0]:
         return "answer %r, expected %r" % (answer[:300], due[0][:300]), due
-    elif rest is not None and rest != due[1]:
+    elif rest is not None and due[1] is not None and rest != due[1]:
         return "left %r for the next reader, expected %r" % (rest[:300], due[1][:300]), due
     return None, due
 
@@ -219,7 +235,7 @@ def main():
     for d, why in bad[:10]:
         print("FAIL: input %r (%d bytes): %s" % (d[:300], len(d), why))
     exact = sum(due is not None for _, due in results)
-    from_file = sum(due is not None and f not in (None, "socket")
+    from_file = sum(due is not None and due[1] is not None and f not in (None, "socket")
                     for (_, due), f in zip(results, files))
     print("%d random inputs: %d with an exact answer (%d from a file, with what is left"
           " of it), %d checked loosely; %d failed"
