@@ -74,7 +74,7 @@ def screen(master, until=None):
 def typed_at(prog, prompt, typed, **how):
     """Runs prog on a new terminal, its standard streams, and types typed
     once prompt shows (none: types nothing). Returns its exit status and
-    what the screen showed, line ends as "\n"."""
+    what the screen showed, each line ending in LF as the program wrote it."""
     master, slave = terminal()
     child = subprocess.Popen(prog, stdin=slave, stdout=slave, stderr=slave,
                              start_new_session=True, **how)

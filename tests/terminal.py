@@ -36,15 +36,16 @@ def until(done, what):
     return False
 
 
-def hung_up(how, typed):
+def hung_up(how, typed, log=None):
     """The program's exit status, screen and standard error, where the
     terminal (raw) hangs up:
     - "written": standard output is the terminal, standard input a pipe.
       Once the prompt shows, the terminal hangs up, and then typed comes
       down the pipe: the answer is written to a terminal that is gone.
     - "complete": standard input and output are the terminal, typed a whole
-      dialogue typed at once; strace holds the program as its read returns,
-      and the terminal hangs up then: the answer is due, and its write fails.
+      dialogue typed at once; strace (logging to log) holds the program as
+      its read returns, and the terminal hangs up then: the answer is due,
+      and its write fails.
     - "waiting" or "stopped": after typed was typed, while the program
       waits to read more, or while it is stopped there and then continued.
       A read waiting then fails (EIO); one made after it finds the end of
@@ -64,7 +65,7 @@ def hung_up(how, typed):
     if how == "complete":
         os.write(master, typed)
         until(unread, "passed on what was typed")  # the terminal does so in its own time
-        run = subprocess.Popen(["strace", "-o", os.environ["STRACE_LOG"], "-qq", "-P",
+        run = subprocess.Popen(["strace", "-o", log, "-qq", "-P",
                                 os.ttyname(slave), "-e", "trace=read", "-e",
                                 "inject=read:delay_exit=3000000:when=1"] + PROG,
                                stdin=slave, stdout=slave, stderr=pipe)
@@ -107,8 +108,7 @@ def main():
         facts.skip_case(name + ": no strace")
     else:
         with tempfile.NamedTemporaryFile() as log:
-            os.environ["STRACE_LOG"] = log.name
-            facts.check(name, hung_up("complete", b"3 Seobe\n"), (1, PROMPT, WRITE_EIO))
+            facts.check(name, hung_up("complete", b"3 Seobe\n", log.name), (1, PROMPT, WRITE_EIO))
             facts.check(name + ": the read was held", b"(DELAYED)" in log.read(), True)
     if platform.machine() != "x86_64" or not os.path.exists("/proc/self/syscall"):
         facts.skip_case("hangs up while the program reads: cannot see when it waits to read")
