@@ -97,32 +97,36 @@ void drop_one(bool rules)
         std::cin.ignore(1, std::char_traits<char>::eof());
 }
 
-// Applies the text rules to the title: a Ctrl-Z ends it, and a CR before
-// its line end is dropped. Returns the bytes read past the Ctrl-Z.
-std::streamoff end_title(std::string& title, bool line_ended)
+// Reads the title under the text rules: up to its line end, which is
+// consumed and drops a CR before it, or up to a Ctrl-Z, which stays unread.
+// Nothing past the Ctrl-Z is read, waited for or held.
+void read_text_line(std::string& title)
 {
-    const std::size_t end = title.find(static_cast<char>(ctrl_z));
-    if (end != std::string::npos) {
-        const std::size_t past = title.size() - end + (line_ended ? 1 : 0);
-        title.resize(end);
-        return static_cast<std::streamoff>(past);
+    using traits = std::char_traits<char>;
+    const std::istream::sentry ready(std::cin, true); // as getline starts.
+    if (!ready)
+        return;
+    std::streambuf& input = *std::cin.rdbuf();
+    const auto eof = traits::eof();
+    for (auto c = input.sgetc(); c != ctrl_z && c != eof; c = input.snextc()) {
+        if (c == '\n') {
+            input.sbumpc();
+            if (!title.empty() && title.back() == '\r')
+                title.pop_back();
+            return;
+        }
+        title.push_back(traits::to_char_type(c));
     }
-    if (line_ended && !title.empty() && title.back() == '\r')
-        title.pop_back();
-    return 0;
 }
 
-// Seeks standard input back to where the dialogue stopped, `past` bytes
-// before the read position, for the next reader of the file. A failure on
-// a file is a read error.
-void give_back_input(std::streamoff past)
+// Seeks standard input back to where the dialogue stopped, for the next
+// reader of the file. A failure on a file is a read error.
+void give_back_input()
 {
     const std::streampos failed(std::streamoff(-1));
     std::streambuf& input = *std::cin.rdbuf();
     errno = 0;
-    std::streampos here = input.pubseekoff(0, std::ios::cur, std::ios::in);
-    if (here != failed)
-        here -= past;
+    const std::streampos here = input.pubseekoff(0, std::ios::cur, std::ios::in);
     // A stdio-backed buffer cannot seek, and fails without setting errno.
     if (here != failed ? input.pubseekpos(here, std::ios::in) == here
                        : errno == 0 && give_back_stdin())
@@ -193,7 +197,6 @@ int main()
     make_room(knjiga, std::cin.rdbuf()->in_avail());
     // A failed read throws, or sets stdin's error indicator.
     std::cin.exceptions(std::ios::badbit);
-    std::streamoff past = 0; // read past where the dialogue stopped.
     try {
         std::cin >> broj;
         // libc++ before 19 reads nan as a number; others do not.
@@ -202,9 +205,10 @@ int main()
             std::cin.setstate(std::ios::failbit);
         }
         drop_one(rules);
-        std::getline(std::cin, knjiga);
         if (rules) // cppcheck-suppress knownConditionTrueFalse ; Windows only
-            past = end_title(knjiga, !std::cin.eof());
+            read_text_line(knjiga);
+        else
+            std::getline(std::cin, knjiga);
     } catch (const std::bad_alloc&) {
         die("read", std::strerror(ENOMEM));
     } catch (const std::length_error&) { // a number longer than a string holds.
@@ -217,7 +221,7 @@ int main()
     // getline fails when the string fills: the title would be cut.
     if (knjiga.size() == knjiga.max_size() && std::cin.fail())
         die("read", std::strerror(EOVERFLOW));
-    give_back_input(past);
+    give_back_input();
 
     // The limits are doubles: with x87, a bare literal would compare as
     // a long double.

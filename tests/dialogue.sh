@@ -17,16 +17,12 @@ answers() {
 # Where the title starts: exactly one byte after the number is dropped.
 answers 'title on the line after the number' '3\nNa Drini cuprija\n' 'Na Drini cuprija'
 answers 'title after one space'             '3 Na Drini cuprija\n'  'Na Drini cuprija'
-answers 'second of two spaces is kept'      '3  Prokleta avlija\n'  ' Prokleta avlija'
 answers 'any character after the number'    '3-Gospodjica\n'        'Gospodjica'
-answers 'trailing blanks are kept'          '3 Ex Ponto  \n'        'Ex Ponto  '
-answers 'blanks after the number end it'    '3  \nNext line\n'      ' '
 answers 'empty title line'                  '3\n\nNever read\n'     ''
-answers 'blank lines before the number'     '\n \n\t2\nKuca\n'      'Kuca'
 answers 'title without a final line end'    '1 Seobe'               'Seobe'
 
-# The manual page's examples of reading (CR LF, Ctrl-Z, a number out of
-# range, a character of two bytes) and what the C++ libraries answer
+# The manual page's examples of reading (blanks, CR LF, Ctrl-Z, a number
+# out of range, a character of two bytes) and what the C++ libraries answer
 # differently are run from the page, by documents and libraries.
 
 # The limits are the documents' answer tables, which the documents test
@@ -82,7 +78,6 @@ leaves() {
 }
 # A shell that reads a line of the file before the program starts.
 after_a_line=(sh -c 'read -r _ && exec "$@"' sh)
-leaves 'blanks after the number'         '3  \nnext\n'              ' '     'next\n'
 leaves 'not a number: reading stopped'   '  Kuca 3\nnext\n'         ''      'Kuca 3\nnext\n'
 leaves 'not a number from the first byte'  'Kuca 3\nnext\n'           ''      'Kuca 3\nnext\n'
 leaves 'a large number, input ends'      '12'                        "$far_too_large" ''
@@ -102,6 +97,27 @@ leaves 'byte 0x1A before the start'      "HEADER\\032\\n3 S\\r\\n$(printf 'N\\r\
 # Far more than any buffer reads ahead at once.
 leaves 'a long file after the dialogue'  "3 Seobe\\n$(seq 20000 | tr '\n' ' ')" 'Seobe' \
   "$(seq 20000 | tr '\n' ' ')"
+# Windows: nothing after a Ctrl-Z is read. A pipe whose writer stays open
+# is answered at once, and a read that would fail past the Ctrl-Z is never
+# made (strace fails every read but the first).
+if windows; then
+  mkfifo "$tmp/fifo"
+  exec 5<>"$tmp/fifo"
+  printf "3 ab$ctrl_z" >&5
+  timeout -k 5 30 "${prog[@]}" <"$tmp/fifo" >"$tmp/out" 2>"$tmp/err"; status=$?
+  exec 5>&-
+  check 'Ctrl-Z on a pipe whose writer stays open' 0 "${prompt}ab\n" ''
+  if injectable 'a read error past a Ctrl-Z' read; then
+    printf "3 ab$ctrl_z%s\n7 K\n" "$(head -c 10000 /dev/zero | tr '\0' x)" >"$tmp/in"
+    faulty read "$tmp/in" error=EIO:when=2+
+    from_file "${faulty[@]}"
+    check 'a read error past a Ctrl-Z' 0 "${prompt}ab\n" ''
+    left 'a read error past a Ctrl-Z' "$ctrl_z$(head -c 10000 /dev/zero | tr '\0' x)\n7 K\n"
+    grep -q 'read(' "$tmp/strace" ||
+      { failures=$((failures + 1)); echo "FAIL: a read error past a Ctrl-Z: strace saw no read"; }
+  fi
+fi
+
 # Two dialogues from one open file, one after the other.
 printf '3 Seobe\n7 Dervis i smrt\n' >"$tmp/in"
 { "${prog[@]}"; "${prog[@]}"; } <"$tmp/in" >"$tmp/out" 2>"$tmp/err"; status=$?

@@ -35,6 +35,10 @@ page=$(dirname "${BASH_SOURCE[0]}")/../man/knjiga.1.in
     { prev = $0 }' "$page")
 [ -n "$far_too_large" ] || { echo "FAIL: no prompt and complaints read from $page"; exit 1; }
 prompt="$prompt\n"
+# The byte that ends the input on Windows, as a printf format.
+ctrl_z=$(sed -n 's/.*the byte 0x\([0-9A-F][0-9A-F]\) (Ctrl-Z).*/\1/p' "$page")
+[ -n "$ctrl_z" ] || { echo "FAIL: no Ctrl-Z byte read from $page"; exit 1; }
+ctrl_z=\\$(printf %03o "0x$ctrl_z")
 failures=0
 
 # feed INPUT: runs the program with INPUT (a printf format) on a pipe, and
@@ -75,22 +79,21 @@ windows() { [[ $toolchain == */Windows ]]; }
 # makes the system call CALL on FILE fail as FAULT says (strace's
 # inject=CALL:FAULT), logging it and the calls TRACED to $tmp/strace. A
 # native 32-bit program seeks with _llseek, and qemu with lseek: a seek is
-# named both ways.
+# named both ways. Wine runs a program in a process that it starts.
 faulty() {
-  local calls=$1
+  local calls=$1 follow=()
   [ "$calls" != lseek ] || calls='lseek,?_llseek'
+  ! windows || follow=(-f)
   rm -f "$tmp/strace"
   # shellcheck disable=SC2034 # the scripts that source this use it
-  faulty=(timeout -k 5 60 strace -o "$tmp/strace" -qq -P "$2"
+  faulty=(timeout -k 5 60 strace "${follow[@]}" -o "$tmp/strace" -qq -P "$2"
           -e "trace=$calls${4:+,$4}" -e "inject=$calls:$3")
 }
 
 # injectable CASE CALL: whether strace can make the program's CALL fail
 # here; where it cannot, the case CASE skips, saying why.
 injectable() {
-  if windows; then
-    skip_case "$1: strace does not reach a Windows program's $2"
-  elif ! command -v strace >/dev/null; then
+  if ! command -v strace >/dev/null; then
     skip_case "$1: no strace"
   else
     return 0
@@ -130,23 +133,23 @@ escaped() {
 
 # check NAME STATUS OUT ERR: compares the last run's exit status, standard
 # output and standard error (bytes given as printf formats) with what is due.
+# An OUT of - says that standard output went elsewhere: it is not compared.
 check() {
   # The input of the run, where feed or from_file made it.
-  local input=${given:-}
+  local input=${given:-} streams=(err) f differ=()
   given=
-  printf -- "$3" | line_ends >"$tmp/want.out"
+  [ "$3" = - ] || { streams=(out err); printf -- "$3" | line_ends >"$tmp/want.out"; }
   printf -- "$4" | line_ends >"$tmp/want.err"
-  if [ "$status" = "$2" ] && cmp -s "$tmp/want.out" "$tmp/out" &&
-     cmp -s "$tmp/want.err" "$tmp/err"; then
+  for f in "${streams[@]}"; do cmp -s "$tmp/want.$f" "$tmp/$f" || differ+=("$f"); done
+  if [ "$status" = "$2" ] && [ ${#differ[@]} = 0 ]; then
     echo "ok: $1"
     return
   fi
   failures=$((failures + 1))
   echo "FAIL: $1: status $status, expected $2"
   [ -z "$input" ] || echo "  input      $(escaped "$input")"
-  for f in out err; do
-    cmp -s "$tmp/want.$f" "$tmp/$f" ||
-      printf '  std%s     %s\n  expected   %s\n' $f "$(escaped "$tmp/$f")" "$(escaped "$tmp/want.$f")"
+  for f in "${differ[@]}"; do
+    printf '  std%s     %s\n  expected   %s\n' "$f" "$(escaped "$tmp/$f")" "$(escaped "$tmp/want.$f")"
   done
 }
 

@@ -28,7 +28,7 @@ if injectable 'read fails after a number' read; then
   exec 5>&-
   name='read fails after a number out of range'
   check "$name" 1 "$prompt" \
-    "knjiga: read error: $(stated 'libstdc++*' 'Is a directory' '*' 'Input/output error')\n"
+    "knjiga: read error: $(stated '*/Windows' "$eisdir" 'libstdc++*' 'Is a directory' '*' 'Input/output error')\n"
   injected "$name"
 fi
 
@@ -39,7 +39,9 @@ fi
 # std::cin makes three seeks: the flush's, ftello's and the program's.
 # The file is then left past all that was read (strace counts it), but with
 # libc++ where the dialogue stopped, once the flush's seek put it there.
-if injectable 'offset not given back' seek; then
+if windows; then
+  skip_case "offset not given back: wine seeks and reads the file through descriptors of its own"
+elif injectable 'offset not given back' seek; then
   { printf '3 Seobe\nnext\n'; seq 5000; } >"$tmp/in"
   stopped=$(printf '3 Seobe\n' | wc -c) # where the dialogue stopped
   faults=('EIO Input/output error' 'ESPIPE Illegal seek'
