@@ -4,10 +4,9 @@
 . "$(dirname "$0")/lib.sh"
 
 printf '3 Prokleta avlija\n' >"$tmp/in"
-: >"$tmp/out"
 # run [SETUP [COMMAND...]]: runs the program on $tmp/in after the shell
 # commands SETUP, through COMMAND if given; the caller redirects its standard
-# output.
+# output, which check then does not compare (-).
 run() { (eval "${1:-}"; exec "${@:2}" "${prog[@]}") <"$tmp/in" 2>"$tmp/err"; status=$?; }
 
 # A full device is the documents test's, as the manual page tells it.
@@ -16,7 +15,7 @@ if [ -w /dev/full ]; then
   # the end, and the last call that set errno tells another reason.
   printf '3 Prokleta avlija' >"$tmp/in"
   run >/dev/full
-  check 'full device, input without a line end' 1 '' 'knjiga: write error: No space left on device\n'
+  check 'full device, input without a line end' 1 - 'knjiga: write error: No space left on device\n'
   printf '3 Prokleta avlija\n' >"$tmp/in"
 else
   skip_case "full device: there is no /dev/full"
@@ -35,24 +34,25 @@ else
   # stdbuf's library is loaded before a sanitizer's runtime, which then
   # would refuse to start.
   run 'export ASAN_OPTIONS=verify_asan_link_order=0' stdbuf -oL >/dev/full
-  check 'full device, line-buffered' 1 '' 'knjiga: write error: No space left on device\n'
+  check 'full device, line-buffered' 1 - 'knjiga: write error: No space left on device\n'
   run 'export ASAN_OPTIONS=verify_asan_link_order=0' stdbuf -e4096 >/dev/full
-  check 'full device, standard error buffered' 1 '' 'knjiga: write error: No space left on device\n'
+  check 'full device, standard error buffered' 1 - 'knjiga: write error: No space left on device\n'
 fi
 
 run >&-
-check 'closed standard output' 1 '' 'knjiga: write error: Bad file descriptor\n'
+check 'closed standard output' 1 - 'knjiga: write error: Bad file descriptor\n'
 
 # A file system that reports a failed write only when the file is closed
 # (NFS, quotas, FUSE): strace fails the close of the output file, once.
-if injectable 'error at close' close; then
+if windows; then
+  skip_case "error at close: Windows reports no failed close"
+elif injectable 'error at close' close; then
   faulty close "$tmp/out" error=EDQUOT
   # shellcheck disable=SC2094 # strace only names the file
   run 'export ASAN_OPTIONS=detect_leaks=0' "${faulty[@]}" >"$tmp/out"
   check 'output file fails at close' 1 "${prompt}Prokleta avlija\n" \
     'knjiga: write error: Disk quota exceeded\n'
   injected 'output file fails at close'
-  : >"$tmp/out"
 fi
 
 # A pipe whose reader is already gone: its only read end is closed before
@@ -64,12 +64,12 @@ exec 3<>"$tmp/pipe" 4>"$tmp/pipe" 3<&-
 epipe=$(stated '*/Windows' 'Invalid argument' '*' 'Broken pipe')
 efbig=$(stated '*/Windows' 'Invalid argument' '*' 'File too large')
 run "trap '' PIPE" >&4
-check 'reader gone, SIGPIPE ignored' 1 '' "knjiga: write error: $epipe\n"
+check 'reader gone, SIGPIPE ignored' 1 - "knjiga: write error: $epipe\n"
 if windows; then
   skip_case "SIGPIPE at its default: Windows has no SIGPIPE"
 elif [ -z "$(trap -p PIPE)" ]; then
   run >&4
-  check 'reader gone, SIGPIPE kills quietly' $((128 + 13)) '' ''
+  check 'reader gone, SIGPIPE kills quietly' $((128 + 13)) - ''
 else
   skip_case "SIGPIPE at its default: this shell was started with it ignored"
 fi
