@@ -96,12 +96,13 @@ def reading():
     each run from a file and from a pipe."""
     here = {"Windows": WINDOWS, "libc++ before 19": facts.column(PROG) == "libc++ before 19"}
     table = next(t for t in facts.tables("DESCRIPTION") if t[0][:2] == ["input", "answer"])
-    rows = {}
+    rows, named = {}, set()
     for row in table[1:]:
         where = row[3] if len(row) > 3 else ""
-        check("examples of reading: %s holds somewhere" % where, where in here or not where, True)
+        named.add(where)
         if not where or here.get(where):
             rows[row[0]] = row[1:3]
+    check("examples of reading: the systems named", sorted(named - {""}), sorted(here))
     check("examples of reading: a table of them", len(rows) >= 10, True)
     cell = lambda text: b"" if text in ("(empty)", "(nothing)") else codecs.escape_decode(text)[0]
     for typed, (answer, rest) in rows.items():
