@@ -240,8 +240,7 @@ for target in "${targets[@]}"; do
   job "build-linux-$cpu" build "linux-$cpu" "${cross[@]}" "${hardened[@]}" -DKNJIGA_STATIC=ON
   [ "$arch" = - ] || job "build-deb-$arch" build "deb-$arch" "${cross[@]}" "${hardened[@]}"
 done
-job build-windows build windows-x86_64 --toolchain cmake/mingw-w64.cmake -DKNJIGA_WARNINGS=ON \
-  -DBUILD_TESTING=OFF
+job build-windows build windows-x86_64 --toolchain cmake/mingw-w64.cmake -DKNJIGA_WARNINGS=ON
 wait_jobs
 
 # test_program NAME MODEL...: the program of build-dist/NAME passes the
@@ -352,6 +351,19 @@ if [ -z "$glibc" ] || [ "$named" != "$due" ]; then
 fi
 echo "the README names the first releases with the package's glibc $glibc: $due"
 archive windows-x86_64 "dist/knjiga-$version-windows-x86_64.zip"
+# The Windows program, unpacked from the zip as a user unpacks it, passes
+# the suite under wine.
+if [ "$tests" != no ]; then
+  windows="build-dist/windows-x86_64"
+  rm -rf "$tmp/unpacked" && mkdir "$tmp/unpacked"
+  (cd "$tmp/unpacked" && cmake -E tar xf "$OLDPWD/dist/knjiga-$version-windows-x86_64.zip")
+  cmake -B "$windows" "-DKNJIGA_TEST_PROGRAM=$tmp/unpacked/knjiga-$version-windows-x86_64/knjiga.exe" \
+    >"$tmp/log" 2>&1 || { cat "$tmp/log"; exit 1; }
+  tested windows-zip "$windows" ctest --test-dir "$windows" -j 2 >"$tmp/log" 2>&1 ||
+    { cat "$tmp/log"; echo "release.sh: the zip's program failed its tests under wine" >&2; exit 1; }
+  echo "tested the zip's program under wine: $(grep 'tests passed' "$tmp/log")"
+  grep '^skipped: ' "$tmp/log" || true
+fi
 # The Windows program loads at a random address, anywhere in 64 bits, and
 # runs no data as code.
 flags=$(x86_64-w64-mingw32-objdump -p build-dist/windows-x86_64/knjiga.exe)
