@@ -32,8 +32,10 @@ if(WIN32)
   if(NOT KNJIGA_GROFF)
     message(FATAL_ERROR "groff is missing, which makes the manual's text: install it (Debian and Ubuntu: apt-get install groff-base)")
   endif()
+  # One long page: groff before 1.23 ends a page every 132 lines all the
+  # same, and puts a blank line there, inside a table too.
   add_custom_command(OUTPUT knjiga.txt
-                     COMMAND sh -c [["$0" -t -man -Tascii -P-cbou "$1" | sed 's/$/\r/' >knjiga.txt]]
+                     COMMAND sh -c [[sed '/^\.TH/a .pl 1000v' "$1" | "$0" -t -man -Tascii -P-cbou | sed 's/$/\r/' >knjiga.txt]]
                              ${KNJIGA_GROFF} ${PROJECT_BINARY_DIR}/knjiga.1
                      DEPENDS ${PROJECT_BINARY_DIR}/knjiga.1 VERBATIM)
   add_custom_target(documents ALL DEPENDS knjiga.txt)
