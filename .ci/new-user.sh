@@ -61,17 +61,27 @@ unpack=$(grep -x 'mkdir -p ~/.local && tar -xzf knjiga-VERSION-linux-x86_64.tar.
   { echo "new-user.sh: the README has no line that unpacks the static archive" >&2; exit 1; }
 path=$(grep -x 'export PATH=.*' README.md) ||
   { echo "new-user.sh: the README has no PATH line" >&2; exit 1; }
+remove=$(grep -x 'rm -r ~/.local/.*' README.md) ||
+  { echo "new-user.sh: the README has no line that removes the unpacked archive" >&2; exit 1; }
+# The newcomer has private folders in ~/.local already, which the install
+# must leave as they are; root's are made by the install.
 useradd -m newcomer
+su - newcomer -c 'mkdir -p ~/.local/bin ~/.local/share && chmod 700 ~/.local/bin ~/.local/share'
 for user in root newcomer; do
-  echo "-- as $user: the README's lines that install the static archive"
+  echo "-- as $user: the README's lines that install the static archive, then remove it"
   # shellcheck disable=SC2016 # expanded by the user's shell
-  su - "$user" -c "set -e; cd /tmp; ${unpack//VERSION/$version}
-    echo '$path' >>~/.profile; $path
+  su - "$user" -c "set -e; cd /tmp; modes=\$(stat -c %a ~/.local/bin ~/.local/share 2>/dev/null || :)
+    ${unpack//VERSION/$version}
+    [ -z \"\$modes\" ] || [ \"\$(stat -c %a ~/.local/bin ~/.local/share)\" = \"\$modes\" ]" ||
+    { echo "new-user.sh: as $user, the README's line fails or changes the folders in ~/.local" >&2; exit 1; }
+  su - "$user" -c "set -e; echo '$path' >>~/.profile; $path
     [ \"\$(printf '3 Seobe\\n' | knjiga | tail -n 1)\" = Seobe ]
     MANPAGER=cat man knjiga | grep -q '^KNJIGA(1)'" ||
     { echo "new-user.sh: as $user, the README's lines give no knjiga or man knjiga" >&2; exit 1; }
   su - "$user" -c 'command -v knjiga && MANPAGER=cat man -w knjiga' ||
     { echo "new-user.sh: as $user, knjiga or its page is not found at the next login" >&2; exit 1; }
+  su - "$user" -c "$remove && ! find ~/.local -name '*knjiga*' | grep ." ||
+    { echo "new-user.sh: as $user, the README's line leaves knjiga in ~/.local" >&2; exit 1; }
 done
 
 # The commands of HACKING.md: each fenced line but the install line and the

@@ -108,14 +108,14 @@ void read_text_line(std::string& title)
         return;
     std::streambuf& input = *std::cin.rdbuf();
     const auto eof = traits::eof();
-    for (auto c = input.sgetc(); c != ctrl_z && c != eof; c = input.snextc()) {
-        if (c == '\n') {
+    for (auto next = input.sgetc(); next != ctrl_z && next != eof; next = input.snextc()) {
+        if (next == '\n') {
             input.sbumpc();
             if (!title.empty() && title.back() == '\r')
                 title.pop_back();
             return;
         }
-        title.push_back(traits::to_char_type(c));
+        title.push_back(traits::to_char_type(next));
     }
 }
 
