@@ -95,9 +95,8 @@ def reading():
     """The rows of the page's examples of reading that hold for this build,
     each run from a file and from a pipe."""
     here = {"Windows": WINDOWS, "libc++ before 19": facts.column(PROG) == "libc++ before 19"}
-    table = next(t for t in facts.tables("DESCRIPTION") if t[0][:2] == ["input", "answer"])
     rows, named = {}, set()
-    for row in table[1:]:
+    for row in (r for t in facts.tables("DESCRIPTION") if t[0][:2] == ["input", "answer"] for r in t[1:]):
         where = row[3] if len(row) > 3 else ""
         named.add(where)
         if not where or here.get(where):

@@ -2,8 +2,11 @@
 # The manual page formats without a single warning. Its text for Windows,
 # where a build makes one, holds each of its sections, with CR LF line ends.
 command -v man >/dev/null || { echo "SKIP: man is not installed"; exit 77; }
-warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$1" 2>&1 >/dev/null)
-[ -z "$warnings" ] || { echo "$warnings"; exit 1; }
+# As a terminal shows it, and as lintian formats it.
+for width in 80 120; do
+  warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=$width man --warnings -E UTF-8 -l -Tutf8 -Z "$1" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || { echo "FAIL: at $width columns: $warnings"; exit 1; }
+done
 echo "ok: no warnings"
 [ $# -gt 1 ] || exit 0
 sed -n 's/^\.SH "*\([^"]*\)"*$/\1/p' "$1" | while IFS= read -r section; do
@@ -21,7 +24,8 @@ awk -F '\t' 'NR == FNR { if (/^\.TS/) { n = 0; next }
     next }
   { sub(/\r$/, ""); sub(/^ +/, ""); text[++lines] = $0 }
   END { for (t = 1; t <= tables; t++) {
-      for (l = 1; l <= lines && index(text[l], heading[t] "  ") != 1; l++) ;
+      for (l = last + 1; l <= lines && index(text[l], heading[t] "  ") != 1; l++) ;
+      last = l
       for (n = 0; l + n <= lines && text[l + n] != ""; n++) ;
       if (n != rows[t]) { print "FAIL: the table under " heading[t] " takes " n " lines of " rows[t]; bad = 1 } }
     exit bad }' "$1" "$2" || exit 1
