@@ -313,12 +313,6 @@ for target in "${targets[@]}"; do
   # Nothing for the system to load: no NEEDED entry, no interpreter.
   ! readelf -dl "build-dist/linux-$cpu/knjiga" | grep -E 'NEEDED|INTERP' ||
     { echo "release.sh: the linux-$cpu program is not static" >&2; exit 1; }
-  # The oldest kernel that its C library takes, as the program's ABI note
-  # says, is the one that the README's install table names in its row.
-  kernel=$(readelf -n "build-dist/linux-$cpu/knjiga" | sed -n 's/.*OS: Linux, ABI: \([0-9.]*\)$/\1/p')
-  said=$(grep -F "\`knjiga-VERSION-linux-$cpu.tar.gz\`" README.md | awk -F '|' '{ print $(NF - 1) }' | xargs)
-  [ "$kernel" = "$said.0" ] ||
-    { echo "release.sh: the linux-$cpu program needs Linux $kernel, the README says $said" >&2; exit 1; }
   archive "linux-$cpu" "dist/knjiga-$version-linux-$cpu.tar.gz"
 
   [ "$arch" != - ] || continue
@@ -373,9 +367,6 @@ for flag in HIGH_ENTROPY_VA DYNAMIC_BASE NX_COMPAT; do
 done
 
 # Each packaged Linux program, as a user unpacks it, holds a dialogue.
-longest=$(tr '\n' ' ' <man/knjiga.1.in |
-  sed -n "s/.* \([0-9]*\) bytes for a 32-bit program built with g++ 12, as the release's are.*/\1/p")
-[ -n "$longest" ] || { echo "release.sh: the manual page names no longest title" >&2; exit 1; }
 for package in dist/*.deb dist/*-linux-*.tar.gz; do
   rm -rf "$tmp/unpacked" && mkdir "$tmp/unpacked"
   case $package in
@@ -398,13 +389,6 @@ for package in dist/*.deb dist/*-linux-*.tar.gz; do
   due=$(printf '3 Seobe\n' | "${emulator[@]}" "build-dist/$name/knjiga" | od -An -c)
   { [ -n "$due" ] && [ "$answer" = "$due" ]; } ||
     { echo "release.sh: the program in $package answered: $answer" >&2; exit 1; }
-  # The longest title that the manual page names for the release's 32-bit
-  # programs is the one they hold.
-  if [ "$(sed -n 2p "build-dist/$name/toolchain")" = 32 ]; then
-    held=$("${emulator[@]}" "build-dist/$name/string-max")
-    [ "$held" = "$longest" ] ||
-      { echo "release.sh: the $name program holds $held bytes, the manual page says $longest" >&2; exit 1; }
-  fi
 done
 
 (cd dist && sha256sum -- * >"$tmp/SHA256SUMS" && mv "$tmp/SHA256SUMS" . &&

@@ -47,15 +47,20 @@ def answers():
                 done, due = facts.run(PROG, input=b"%r T  x\t\n" % number), answer or b"T  x\t"
                 check("%s: %r: %s" % (document, number, due.decode()),
                       (done.returncode, done.stdout, done.stderr), (0, PROMPT + EOL + due + EOL, b""))
-    # The README's sentences of what an input gets.
+    # The README's facts in its sentences: the answer to input that is not
+    # a number (a quoted text, or an empty line), and the status of a
+    # written answer, the first number of its Exit status section.
     with open(facts.README) as readme:
         text = " ".join(readme.read().split())
-    for sentence, given, answer in (
-            ("Input that is not a number is answered with an empty line.", b"Seobe\n", b""),
-            ("0 when the answer was written.", b"3 Seobe\n", b"Seobe")):
-        done = facts.run(PROG, input=given)
-        check("the README: %s" % sentence, (sentence in text, done.returncode, done.stdout),
-              (True, 0, PROMPT + EOL + answer + EOL))
+    said = next(s for s in re.split(r"(?<=\.) |\n\n| ```", text) if " not a number " in s).strip()
+    quoted = re.search(r"`([^`]*)`", said)
+    answer = quoted.group(1).encode() if quoted else b"" if "empty line" in said else b"(none read)"
+    done = facts.run(PROG, input=b"Seobe\n")
+    check("the README: %s" % said, done.stdout, PROMPT + EOL + answer + EOL)
+    status = int(re.search(r"## Exit status\D*(\d+)", text).group(1))
+    done = facts.run(PROG, input=b"3 Seobe\n")
+    check("the README: status %d when the answer was written" % status,
+          (done.returncode, done.stdout), (status, PROMPT + EOL + b"Seobe" + EOL))
     # What the README says qemu cannot run is what the tests declare.
     check("the README names what qemu cannot run, as tests/skips.txt declares it",
           facts.readme_beyond_qemu(), facts.declared_skips("qemu"))

@@ -35,6 +35,16 @@ page=$(dirname "${BASH_SOURCE[0]}")/../man/knjiga.1.in
     { prev = $0 }' "$page")
 [ -n "$far_too_large" ] || { echo "FAIL: no prompt and complaints read from $page"; exit 1; }
 prompt="$prompt\n"
+# page_quote WORDS: the text that the manual page quotes next after a line
+# with WORDS. Where libc++ loses a read's reason, the program says $lost;
+# wine words some errors $wine_says.
+page_quote() {
+  awk -v words="$1" 'index($0, words) { found = 1 }
+    found && sub(/^\.RB \\\(lq "/, "") && sub(/" \\\(rq.?$/, "") { print; exit }' "$page"
+}
+lost=$(page_quote "loses the read's own reason")
+wine_says=$(page_quote 'Under wine')
+if [ -z "$lost" ] || [ -z "$wine_says" ]; then echo "FAIL: no quoted error messages read from $page"; exit 1; fi
 # The byte that ends the input on Windows, as a printf format.
 ctrl_z=$(sed -n 's/.*the byte 0x\([0-9A-F][0-9A-F]\) (Ctrl-Z).*/\1/p' "$page")
 [ -n "$ctrl_z" ] || { echo "FAIL: no Ctrl-Z byte read from $page"; exit 1; }

@@ -5,8 +5,22 @@
 . "$(dirname "$0")/lib.sh"
 
 [ "$bits" = 32 ] || { echo "FAIL: a test for 32-bit programs, run on one of $bits bits"; exit 1; }
-limit=$(string_max)
+read -r limit compiler < <(string_max)
 [[ $limit =~ ^[0-9]+$ ]] || { echo "FAIL: string-max says no longest string: $limit"; exit 1; }
+# The longest title that the manual page names for the g++ that built it.
+if [ -n "$compiler" ]; then
+  read -r named with < <(tr '\n' ' ' <"$page" |
+    sed -n 's/.* \([0-9]*\) bytes for a 32-bit program built with g++ \([0-9 or]*\) .*/\1 \2/p')
+  if [[ " ${with:-} " != *" ${compiler#g++ } "* ]]; then
+    failures=$((failures + 1))
+    echo "FAIL: the manual page names no longest title for $compiler"
+  elif [ "$named" != "$limit" ]; then
+    failures=$((failures + 1))
+    echo "FAIL: the manual page says $named bytes for $compiler, the program holds $limit"
+  else
+    echo "ok: the longest title is the manual page's, $named bytes with $compiler"
+  fi
+fi
 enomem='knjiga: read error: Cannot allocate memory'
 
 # longest NAME STATUS REASON [SHORT]: checks the last run; a REASON of - is

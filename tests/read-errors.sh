@@ -4,8 +4,8 @@
 . "$(dirname "$0")/lib.sh"
 
 # Wine's C runtime has no "Is a directory" and no closed standard input.
-eisdir=$(stated '*/Windows' 'Invalid argument' '*' 'Is a directory')
-ebadf=$(stated '*/Windows' 'Invalid argument' '*' 'Bad file descriptor')
+eisdir=$(stated '*/Windows' "$wine_says" '*' 'Is a directory')
+ebadf=$(stated '*/Windows' "$wine_says" '*' 'Bad file descriptor')
 
 "${prog[@]}" <"$tmp" >"$tmp/out" 2>"$tmp/err"; status=$?
 check 'standard input is a directory' 1 "$prompt" "knjiga: read error: $eisdir\n"
@@ -28,7 +28,7 @@ if injectable 'read fails after a number' read; then
   exec 5>&-
   name='read fails after a number out of range'
   check "$name" 1 "$prompt" \
-    "knjiga: read error: $(stated '*/Windows' "$eisdir" 'libstdc++*' 'Is a directory' '*' 'Input/output error')\n"
+    "knjiga: read error: $(stated '*/Windows' "$eisdir" 'libstdc++*' 'Is a directory' '*' "$lost")\n"
   injected "$name"
 fi
 

@@ -61,8 +61,8 @@ mkfifo "$tmp/pipe"
 # shellcheck disable=SC2094 # one end opened, then the other, then one closed
 exec 3<>"$tmp/pipe" 4>"$tmp/pipe" 3<&-
 # Wine's C runtime reports both this and the file size limit as EINVAL.
-epipe=$(stated '*/Windows' 'Invalid argument' '*' 'Broken pipe')
-efbig=$(stated '*/Windows' 'Invalid argument' '*' 'File too large')
+epipe=$(stated '*/Windows' "$wine_says" '*' 'Broken pipe')
+efbig=$(stated '*/Windows' "$wine_says" '*' 'File too large')
 run "trap '' PIPE" >&4
 check 'reader gone, SIGPIPE ignored' 1 - "knjiga: write error: $epipe\n"
 if windows; then
