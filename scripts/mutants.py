@@ -153,13 +153,17 @@ EQUIVALENT = {
 }
 
 
+def missing(source, mutant):
+    """The first of the mutant's texts that the source does not hold exactly
+    once, or that takes in a comment; None where all apply."""
+    return next((text for text in mutant[1::2] if source.count(text) != 1 or "//" in text), None)
+
+
 def apply(source, mutant):
-    """The source with the mutant's changes, or None where a text is not there
-    once, or takes in a comment."""
-    changes = mutant[1:]
-    for text, replacement in zip(changes[::2], changes[1::2]):
-        if source.count(text) != 1 or "//" in text:
-            return None
+    """The source with the mutant's changes, or None where a text is missing."""
+    if missing(source, mutant) is not None:
+        return None
+    for text, replacement in zip(mutant[1::2], mutant[2::2]):
         source = source.replace(text, replacement)
     return source
 
@@ -172,7 +176,8 @@ def main():
     if sys.argv[1] == "--check":
         with open(os.path.join(root, "src", "knjiga.cpp")) as f:
             original = f.read()
-        stale = [m[0] for m in MUTANTS if apply(original, m) is None]
+        stale = ["%s: src/knjiga.cpp does not hold %r once" % (m[0], missing(original, m))
+                 for m in MUTANTS if missing(original, m) is not None]
         stale += ["%s (named in WHERE or EQUIVALENT, no mutant)" % n for n in
                   sorted((set(WHERE) | {n for n, _ in EQUIVALENT}) - named)]
         for name in stale:

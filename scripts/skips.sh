@@ -9,7 +9,8 @@
 # that it does not declare fails, naming it. Where KNJIGA_CI_SKIPS names a
 # file, the skips are added to it too, and where KNJIGA_CI_PASSED names
 # one, each test that passed, as "NAME TEST". Where it fails, tested_why
-# says why: the tests that failed, or the skips not declared.
+# says why: the tests that failed and the first failing case, or the skips
+# not declared.
 
 # declared BUILD SKIP: the reason that BUILD's expected-skips gives for SKIP.
 declared() {
@@ -24,7 +25,7 @@ declared() {
 }
 
 tested() {
-  local - name=$1 build=$2 log cases status=0 skip reason undeclared=()
+  local - name=$1 build=$2 log cases status=0 skip reason undeclared=() first
   set -o pipefail
   shift 2
   log=$(mktemp) cases=$(mktemp)
@@ -45,6 +46,10 @@ tested() {
   tested_why="failed: $(sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (\(Failed\|Timeout\|Not Run\))$/\1/p' \
     "$log" | paste -sd ' ')"
   [ "$tested_why" != "failed: " ] || tested_why="status $status"
+  # The first failing case's own line says why.
+  first=$(awk '/^FAIL: / { out = substr($0, 7); n = 1; next }
+    n && n < 4 && /^  / { out = out " " substr($0, 3); n++; next } n { exit } END { print out }' "$log")
+  [ -z "$first" ] || tested_why="$tested_why; first ${first:0:400}"
   rm -f "$log" "$log.tests" "$cases"
   if [ ${#undeclared[@]} -gt 0 ] && [ -n "${CI:-}" ]; then
     tested_why="skipped what tests/skips.txt does not declare for it: $(printf '%s; ' "${undeclared[@]}")"

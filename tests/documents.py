@@ -44,8 +44,9 @@ def answers():
                 numbers += [math.nextafter(lowest, math.inf), lowest * (1 + 2 ** -30)]
             for number in numbers:
                 # The title as typed: blanks inside it and at its end are kept.
-                done, due = facts.run(PROG, input=b"%r T  x\t\n" % number), answer or b"T  x\t"
-                check("%s: %r: %s" % (document, number, due.decode()),
+                typed = b"%r T  x\t\n" % number
+                done, due = facts.run(PROG, input=typed), answer or b"T  x\t"
+                check("%s: typed %r" % (document, typed),
                       (done.returncode, done.stdout, done.stderr), (0, PROMPT + EOL + due + EOL, b""))
     # The README's facts in its sentences: the answer to input that is not
     # a number (a quoted text, or an empty line), and the status of a

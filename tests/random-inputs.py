@@ -13,6 +13,8 @@ the program exits 0 and says nothing on standard error.
 import math
 import os
 import random
+import re
+import shlex
 import socket
 import sys
 import tempfile
@@ -203,19 +205,46 @@ def fault(data, start):
     answer = out[len(PROMPT):-len(EOL)]
     due = model(data)
     if status != 0 or err:
-        return "status %d, stderr %r" % (status, err), due
+        return "status %d, stderr %s" % (status, shown(err)), due
     if not out.startswith(PROMPT) or not out.endswith(EOL) or b"\n" in answer:
-        return "output %r is not the prompt and one line" % out[:300], due
+        return "output %s is not the prompt and one line" % shown(out), due
     if due is None:
         # 0x, inf or nan: a complaint, the title, or empty (nan, or 0x
         # with no hexadecimal digit after it).
         if answer and answer not in COMPLAINTS and answer not in data:
-            return "answer %r is neither a complaint nor from the input" % answer[:300], due
+            return "answer %s is neither a complaint nor from the input" % shown(answer), due
     elif answer != due[0]:
-        return "answer %r, expected %r" % (answer[:300], due[0][:300]), due
+        return "answer %s, expected %s" % (shown(answer), shown(due[0])), due
     elif rest is not None and due[1] is not None and rest != due[1]:
-        return "left %r for the next reader, expected %r" % (rest[:300], due[1][:300]), due
+        return "left %s for the next reader, expected %s" % (shown(rest), shown(due[1])), due
     return None, due
+
+
+def shown(data):
+    """data as a Python expression, with runs of a byte written as a count,
+    so that the bytes that matter show."""
+    lit = lambda b: 'b"%s"' % "".join(
+        {9: "\\t", 10: "\\n", 13: "\\r"}.get(c, chr(c) if 32 <= c < 127 and chr(c) not in "\"'\\"
+                                          else "\\x%02x" % c) for c in b)
+    pieces, plain = [], b""
+    for run in (m.group(0) for m in re.finditer(rb"(.)\1*", data, re.S)):
+        if len(run) < 8:
+            plain += run
+            continue
+        pieces += [lit(plain)] * bool(plain) + [lit(run[:1]) + " * %d" % len(run)]
+        plain = b""
+    return " + ".join(pieces + [lit(plain)] * bool(plain or not pieces))
+
+
+def again(data, start):
+    """A shell command that runs the program on data as start says."""
+    head = 'b"h" * %d + ' % start if isinstance(start, int) else ""
+    write = "python3 -c 'import sys; sys.stdout.buffer.write(%s%s)'" % (head, shown(data))
+    prog = " ".join(shlex.quote(a) for a in PROG)
+    if not isinstance(start, int):
+        return "(%s) %s | %s" % ("a socket, here a pipe" if start else "a pipe", write, prog)
+    skip = "dd bs=%d count=1 of=/dev/null 2>/dev/null; " % start if start else ""
+    return "(a file from byte %d) %s >in; { %s%s; cat; } <in" % (start, write, skip, prog)
 
 
 def main():
@@ -231,9 +260,11 @@ def main():
     os.environ.setdefault("WINEDEBUG", "-all")
     with ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
         results = list(pool.map(fault, data, files))
-    bad = [(d, why) for d, (why, _) in zip(data, results) if why]
-    for d, why in bad[:10]:
-        print("FAIL: input %r (%d bytes): %s" % (d[:300], len(d), why))
+    bad = [(d, f, why) for d, f, (why, _) in zip(data, files, results) if why]
+    for d, f, why in bad[:10]:
+        print("FAIL: %s\n  %s" % (why, again(d, f)))
+    if len(bad) > 10:
+        print("(the first 10 of %d failures shown)" % len(bad))
     exact = sum(due is not None for _, due in results)
     from_file = sum(due is not None and due[1] is not None and f not in (None, "socket")
                     for (_, due), f in zip(results, files))
