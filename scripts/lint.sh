@@ -73,7 +73,7 @@ check presets presets
 # release that package needs where that is not 12, and the oldest
 # processors on which the release tests it (outside parentheses, as qemu
 # names them but for case, spaces and hyphens); and no other.
-# (scripts/release.sh checks the kernel column against each program.)
+# (CI's targets stage checks the kernel column against each program.)
 install_table() {
   python3 - <<'EOT'
 import re, sys
