@@ -52,7 +52,7 @@ tested "$system-readme" build eval "$test -R '^($skipped)\$'"
 # (made here as the release makes it) unpacked into ~/.local, and the PATH
 # line run and added to ~/.profile. Then knjiga and man knjiga by name, in
 # that shell and at the next login.
-version=$(sed -n 's/^project(knjiga VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+. scripts/facts.sh
 archive=knjiga-$version-linux-x86_64
 cmake --install build --strip --prefix "/tmp/$archive" >/dev/null
 tar -C /tmp -czf "/tmp/$archive.tar.gz" "$archive"

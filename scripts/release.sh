@@ -15,12 +15,8 @@ if ! changed=$(git status --porcelain 2>&1) || [ -n "$changed" ]; then
   exit 1
 fi
 . scripts/skips.sh
-version=$(sed -n 's/^project(knjiga VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+. scripts/facts.sh
 tests=${KNJIGA_RELEASE_TESTS:-yes}
-
-# The Linux targets, one line each of cmake/targets.txt (its columns are
-# named there).
-mapfile -t targets < <(grep -v '^#' cmake/targets.txt | grep .)
 mirror=${KNJIGA_MIRROR:-http://deb.debian.org/debian}
 
 # The prerequisites first, named by the Debian packages that provide them.
@@ -29,7 +25,7 @@ needs=(cmake:cmake g++:g++ gzip:gzip dpkg-shlibdeps:dpkg-dev lintian:lintian apt
        x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix
        x86_64-w64-mingw32-objdump:binutils-mingw-w64-x86-64 groff:groff-base)
 for target in "${targets[@]}"; do
-  read -r cpu triple arch qemu oldest suite <<<"$target"
+  columns "$target"
   if [ "$cpu" = "$(uname -m)" ]; then needs+=("$triple-g++:g++"); else needs+=("$triple-g++:g++-$triple"); fi
   needs+=("qemu-$qemu:qemu-user")
 done
@@ -222,7 +218,7 @@ libc() {
 # The C libraries that the packages need are fetched meanwhile.
 fetch() {
   for target in "${targets[@]}"; do
-    read -r cpu triple arch qemu oldest suite <<<"$target"
+    columns "$target"
     [ "$arch" = - ] || libc "$arch" "$suite" || return 1
   done
 }
@@ -235,7 +231,7 @@ disown
 # package where it has one; then the Windows program.
 hardened=(-DKNJIGA_HARDENING=ON -DKNJIGA_WARNINGS=ON)
 for target in "${targets[@]}"; do
-  read -r cpu triple arch qemu oldest suite <<<"$target"
+  columns "$target"
   cross=(--toolchain cmake/linux-cross.cmake "-DKNJIGA_TARGET=$triple")
   job "build-linux-$cpu" build "linux-$cpu" "${cross[@]}" "${hardened[@]}" -DKNJIGA_STATIC=ON
   [ "$arch" = - ] || job "build-deb-$arch" build "deb-$arch" "${cross[@]}" "${hardened[@]}"
@@ -277,7 +273,7 @@ test_program() {
 # qemu models them, and natively too where this machine runs them, as only
 # there the tests that no emulator takes run.
 for target in "${targets[@]}"; do
-  read -r cpu triple arch qemu oldest suite <<<"$target"
+  columns "$target"
   programs=("linux-$cpu")
   [ "$arch" = - ] || programs+=("deb-$arch")
   for name in "${programs[@]}"; do
@@ -309,7 +305,7 @@ canary() {
 wait_jobs
 
 for target in "${targets[@]}"; do
-  read -r cpu triple arch qemu oldest suite <<<"$target"
+  columns "$target"
   # Nothing for the system to load: no NEEDED entry, no interpreter.
   ! readelf -dl "build-dist/linux-$cpu/knjiga" | grep -E 'NEEDED|INTERP' ||
     { echo "release.sh: the linux-$cpu program is not static" >&2; exit 1; }
@@ -375,7 +371,7 @@ for package in dist/*.deb dist/*-linux-*.tar.gz; do
   esac
   run=$(find "$tmp/unpacked" -path '*/bin/knjiga')
   for target in "${targets[@]}"; do
-    read -r cpu triple arch qemu oldest suite <<<"$target"
+    columns "$target"
     case $package in
     *-linux-$cpu.tar.gz) name=linux-$cpu; break ;;
     *_$arch.deb) name=deb-$arch; break ;;
