@@ -7,7 +7,7 @@
 Each mutant below changes the source in one place: a text of code, never of
 a comment, that must occur exactly once. One that no longer does is
 reported as stale, never passed over. Each runs on one build, the one whose
-library or system runs its code (WHERE; release by default), unless
+library or system runs its code (the key it stands under), unless
 EQUIVALENT names it there, with the reason that no test can see it. The
 source tree is copied to a scratch folder, configured once with the
 configure preset PRESET, and for each mutant of PRESET built again and
@@ -23,118 +23,108 @@ import subprocess
 import sys
 import tempfile
 
-# (name, text, replacement)
-MUTANTS = [
-    ("no name in the error line", 'std::fprintf(stderr, "knjiga: %s', 'std::fprintf(stderr, "%s'),
-    ("error ends with status 0", "std::_Exit(EXIT_FAILURE)", "std::_Exit(EXIT_SUCCESS)"),
-    ("error ends through exit", "std::_Exit(EXIT_FAILURE)", "std::exit(EXIT_FAILURE)"),
-    ("standard error not flushed", "(void)std::fflush(stderr);", ""),
-    ("stdout's error indicator not asked", " || std::ferror(stdout) != 0", ""),
-    ("line not flushed", "<< line << std::endl", "<< line << '\\n'"),
-    ("write error called read", 'std::ferror(stdout) != 0)\n        die("write"',
-     'std::ferror(stdout) != 0)\n        die("read"'),
-    ("any input taken for a file", "S_ISREG(input.st_mode)", "true"),
-    ("no input taken for a file", "S_ISREG(input.st_mode)", "false"),
-    ("stdin not flushed first", "std::fflush(stdin) != 0 ||", "false ||"),
-    ("flush's ignored seek not a failure", " || errno == ESPIPE)", ")"),
-    ("stdin's position unchecked", "here != -1 && lseek", "lseek"),
-    ("offset not set", "lseek(STDIN_FILENO, here, SEEK_SET) == here", "true"),
-    ("stdin's position taken as 0", "const off_t here = ftello(stdin);", "const off_t here = 0;"),
-    ("errno not cleared before the seek", "    errno = 0;\n    const std::streampos here", "    const std::streampos here"),
-    ("stdin's way taken whatever errno says", ": errno == 0 && give_back_stdin()", ": give_back_stdin()"),
-    ("stdin's way not taken", ": errno == 0 && give_back_stdin()", ": errno == 0 && (false && give_back_stdin())"),
-    ("seek back unchecked", "input.pubseekpos(here, std::ios::in) == here", "true"),
-    ("position 0 taken as failure", "here != failed ?", "here != failed && here != 0 ?"),
-    ("failed give-back always EIO", "const int reason = errno != 0 ? errno : EIO;", "const int reason = EIO;"),
-    ("failed give-back never reported", "if (input_is_file())\n        die", "if (false && input_is_file())\n        die"),
-    ("failed give-back always reported", "if (input_is_file())\n        die", "if (true || input_is_file())\n        die"),
-    ("stream keeps its buffer at close", "std::cout.rdbuf(nullptr);", ""),
-    ("wide stream keeps its buffer at close", "std::wcout.rdbuf(nullptr);", ""),
-    ("close unchecked", "if (std::fclose(stdout) != 0)", "if (std::fclose(stdout) != 0 && false)"),
-    ("output not closed", "    close_output();\n}", "    if (false)\n        close_output();\n}"),
-    ("any tcgetattr failure is a hang-up", "!= 0 && errno == EIO;", "!= 0;"),
-    ("no hang-up check", "return tcgetattr(", "return false && tcgetattr("),
-    ("ERANGE kept as the reason", "    if (errno == ERANGE)\n        errno = EIO;\n", ""),
-    ("no guard against a negative size", "    if (most <= 0)\n        return;\n", ""),
-    ("room bound of 1 TiB", "std::streamsize{1} << 28", "std::streamsize{1} << 40"),
-    ("room bound taken always", "std::min(most, bound)", "std::max(most, bound)"),
-    ("no room set aside", "std::min(most, bound)));", "std::min(most, bound)) * 0);"),
-    ("room not set aside at all", "    make_room(knjiga, std::cin.rdbuf()->in_avail());\n",
-     "    if (false)\n        make_room(knjiga, std::cin.rdbuf()->in_avail());\n"),
-    ("no start-up handler", "std::set_new_handler([] { die(\"start-up\", std::strerror(ENOMEM)); });", ""),
-    ("start-up called read", 'die("start-up"', 'die("read"'),
-    ("NaN taken for a number", "if (std::isnan(broj)) {", "if (false) {"),
-    ("start-up handler left in place", "    std::set_new_handler(nullptr);\n", ""),
-    ("stdio kept in sync", "    std::ios::sync_with_stdio(false);\n", ""),
-    ("prompt corrected", '"Unesize broj', '"Unesite broj'),
-    ("prompt without its space", 'naziv knjige: "', 'naziv knjige:"'),
-    ("number starts at 6", "double broj = 0.0;", "double broj = 6.0;"),
-    ("no exceptions from the read", "    std::cin.exceptions(std::ios::badbit);\n", ""),
-    ("two characters dropped", "    std::cin.ignore(1, std::char_traits<char>::eof());\n    if (first",
-     "    std::cin.ignore(2, std::char_traits<char>::eof());\n    if (first"),
-    ("nothing dropped", "    std::cin.ignore(1, std::char_traits<char>::eof());\n    if (first",
-     "    if (first"),
-    ("text rules on a console too", "_isatty(in) == 0 && ", ""),
-    ("text rules nowhere", "return _isatty(in) == 0 &&", "return false &&"),
-    ("Ctrl-Z after the number dropped", "    if (first == ctrl_z)\n        return;\n", ""),
-    ("CR LF after the number not dropped whole", "first == '\\r' && std::cin.peek() == '\\n'", "false"),
-    ("a CR and any byte after it dropped", "std::cin.peek() == '\\n'", "true"),
-    ("CR before the line end kept", "title.pop_back();", "(void)0;"),
-    ("CR at the end of the input dropped", "to_char_type(next));\n    }\n",
-     "to_char_type(next));\n    }\n    if (!title.empty() && title.back() == '\\r')\n        title.pop_back();\n"),
-    ("Ctrl-Z does not end the title", "next != ctrl_z && next != eof", "next != eof"),
-    ("file left past the Ctrl-Z", "to_char_type(next));\n    }\n", "to_char_type(next));\n    }\n    input.sbumpc();\n"),
-    ("line end left unread", "            input.sbumpc();\n", ""),
-    ("title read after no number", "    if (!ready)\n        return;\n", ""),
-    ("a socket taken for a file", "S_ISREG(input.st_mode)", "(S_ISREG(input.st_mode) || S_ISSOCK(input.st_mode))"),
-    ("title read as a word", "std::getline(std::cin, knjiga);", "std::cin >> knjiga;"),
-    ("memory running out is an EIO", 'die("read", std::strerror(ENOMEM));\n    } catch (const std::length',
-     'die("read", std::strerror(EIO));\n    } catch (const std::length'),
-    ("a long number not caught", "catch (const std::length_error&)", "catch (const std::domain_error&)"),
-    ("a failed read tells errno as it is", "die(\"read\", read_failure());\n    }",
-     "die(\"read\", std::strerror(errno));\n    }"),
-    ("stdin's error indicator not asked", "std::ferror(stdin) != 0 || ", ""),
-    ("hang-up asked without the end of input", "(std::cin.eof() && hung_up())", "hung_up()"),
-    ("read error after the read called write", 'hung_up()))\n        die("read", read_failure());',
-     'hung_up()))\n        die("write", read_failure());'),
-    ("a full string answered", "knjiga.size() == knjiga.max_size() && std::cin.fail()", "false"),
-    ("a full string refused", "knjiga.max_size() && std::cin.fail()", "knjiga.max_size()"),
-    ("a full string is ENOMEM", "std::cin.fail())\n        die(\"read\", std::strerror(EOVERFLOW))",
-     "std::cin.fail())\n        die(\"read\", std::strerror(ENOMEM))"),
-    ("input not given back", "    give_back_input();\n", "    if (false)\n        give_back_input();\n"),
-    ("input given back after the answer", "    give_back_input();\n", "", "    close_output();",
-     "    give_back_input();\n    close_output();"),
-    ("lower limit 5.4", "granica = 5.5;", "granica = 5.4;"),
-    ("5.5 excluded", "broj <= granica)", "broj < granica)"),
-    ("9.9 excluded", "broj <= gornja_granica)", "broj < gornja_granica)"),
-    ("upper limit a float", "gornja_granica = 9.9;", "gornja_granica = 9.9f;"),
-    ("comparison that lets nan through", "if (broj <= granica)", "if (!(broj > granica))"),
-    ("first complaint misspelt", 'say("Prevelik broj")', 'say("Prevelik  broj")'),
-    ("complaints swapped", 'say("Prevelik broj");\n    else\n        say("Puno prevelik broj");',
-     'say("Puno prevelik broj");\n    else\n        say("Prevelik broj");'),
-]
-
-# The build that runs a mutant's code, where it is not release's.
-WHERE = {
-    **dict.fromkeys([
-        # libc++'s std::cout and std::cin are stdio-backed.
-        "stdout's error indicator not asked", "stdin not flushed first",
-        "flush's ignored seek not a failure", "stdin's position unchecked", "offset not set",
-        "stdin's position taken as 0", "errno not cleared before the seek", "stdin's way not taken",
-        "stream keeps its buffer at close", "wide stream keeps its buffer at close",
-        "error ends through exit", "ERANGE kept as the reason",
-        "stdin's error indicator not asked",
-        # libc++ before 19 reads nan as a number.
-        "NaN taken for a number"], "libcxx"),
-    **dict.fromkeys([
-        "text rules on a console too", "text rules nowhere", "Ctrl-Z after the number dropped",
-        "CR LF after the number not dropped whole", "a CR and any byte after it dropped", "CR before the line end kept",
-        "CR at the end of the input dropped", "Ctrl-Z does not end the title",
-        "file left past the Ctrl-Z", "line end left unread", "title read after no number"], "mingw"),
+# The mutants, each under the build whose library or system runs its code:
+# (name, text, replacement), or two texts and their replacements.
+MUTANTS = {
+    "release": [
+        ("no name in the error line", 'std::fprintf(stderr, "knjiga: %s', 'std::fprintf(stderr, "%s'),
+        ("error ends with status 0", "std::_Exit(EXIT_FAILURE)", "std::_Exit(EXIT_SUCCESS)"),
+        ("standard error not flushed", "(void)std::fflush(stderr);", ""),
+        ("line not flushed", "<< line << std::endl", "<< line << '\\n'"),
+        ("write error called read", 'std::ferror(stdout) != 0)\n        die("write"',
+         'std::ferror(stdout) != 0)\n        die("read"'),
+        ("any input taken for a file", "S_ISREG(input.st_mode)", "true"),
+        ("no input taken for a file", "S_ISREG(input.st_mode)", "false"),
+        ("stdin's way taken whatever errno says", ": errno == 0 && give_back_stdin()", ": give_back_stdin()"),
+        ("seek back unchecked", "input.pubseekpos(here, std::ios::in) == here", "true"),
+        ("position 0 taken as failure", "here != failed ?", "here != failed && here != 0 ?"),
+        ("failed give-back always EIO", "const int reason = errno != 0 ? errno : EIO;", "const int reason = EIO;"),
+        ("failed give-back never reported", "if (input_is_file())\n        die", "if (false && input_is_file())\n        die"),
+        ("failed give-back always reported", "if (input_is_file())\n        die", "if (true || input_is_file())\n        die"),
+        ("close unchecked", "if (std::fclose(stdout) != 0)", "if (std::fclose(stdout) != 0 && false)"),
+        ("output not closed", "    close_output();\n}", "    if (false)\n        close_output();\n}"),
+        ("any tcgetattr failure is a hang-up", "!= 0 && errno == EIO;", "!= 0;"),
+        ("no hang-up check", "return tcgetattr(", "return false && tcgetattr("),
+        ("no guard against a negative size", "    if (most <= 0)\n        return;\n", ""),
+        ("room bound of 1 TiB", "std::streamsize{1} << 28", "std::streamsize{1} << 40"),
+        ("room bound taken always", "std::min(most, bound)", "std::max(most, bound)"),
+        ("no room set aside", "std::min(most, bound)));", "std::min(most, bound)) * 0);"),
+        ("room not set aside at all", "    make_room(knjiga, std::cin.rdbuf()->in_avail());\n",
+         "    if (false)\n        make_room(knjiga, std::cin.rdbuf()->in_avail());\n"),
+        ("no start-up handler", "std::set_new_handler([] { die(\"start-up\", std::strerror(ENOMEM)); });", ""),
+        ("start-up called read", 'die("start-up"', 'die("read"'),
+        ("start-up handler left in place", "    std::set_new_handler(nullptr);\n", ""),
+        ("stdio kept in sync", "    std::ios::sync_with_stdio(false);\n", ""),
+        ("prompt corrected", '"Unesize broj', '"Unesite broj'),
+        ("prompt without its space", 'naziv knjige: "', 'naziv knjige:"'),
+        ("number starts at 6", "double broj = 0.0;", "double broj = 6.0;"),
+        ("no exceptions from the read", "    std::cin.exceptions(std::ios::badbit);\n", ""),
+        ("two characters dropped", "    std::cin.ignore(1, std::char_traits<char>::eof());\n    if (first",
+         "    std::cin.ignore(2, std::char_traits<char>::eof());\n    if (first"),
+        ("nothing dropped", "    std::cin.ignore(1, std::char_traits<char>::eof());\n    if (first",
+         "    if (first"),
+        ("a socket taken for a file", "S_ISREG(input.st_mode)", "(S_ISREG(input.st_mode) || S_ISSOCK(input.st_mode))"),
+        ("title read as a word", "std::getline(std::cin, knjiga);", "std::cin >> knjiga;"),
+        ("memory running out is an EIO", 'die("read", std::strerror(ENOMEM));\n    } catch (const std::length',
+         'die("read", std::strerror(EIO));\n    } catch (const std::length'),
+        ("a failed read tells errno as it is", "die(\"read\", read_failure());\n    }",
+         "die(\"read\", std::strerror(errno));\n    }"),
+        ("hang-up asked without the end of input", "(std::cin.eof() && hung_up())", "hung_up()"),
+        ("read error after the read called write", 'hung_up()))\n        die("read", read_failure());',
+         'hung_up()))\n        die("write", read_failure());'),
+        ("input not given back", "    give_back_input();\n", "    if (false)\n        give_back_input();\n"),
+        ("input given back after the answer", "    give_back_input();\n", "", "    close_output();",
+         "    give_back_input();\n    close_output();"),
+        ("lower limit 5.4", "granica = 5.5;", "granica = 5.4;"),
+        ("5.5 excluded", "broj <= granica)", "broj < granica)"),
+        ("9.9 excluded", "broj <= gornja_granica)", "broj < gornja_granica)"),
+        ("upper limit a float", "gornja_granica = 9.9;", "gornja_granica = 9.9f;"),
+        ("comparison that lets nan through", "if (broj <= granica)", "if (!(broj > granica))"),
+        ("first complaint misspelt", 'say("Prevelik broj")', 'say("Prevelik  broj")'),
+        ("complaints swapped", 'say("Prevelik broj");\n    else\n        say("Puno prevelik broj");',
+         'say("Puno prevelik broj");\n    else\n        say("Prevelik broj");'),
+    ],
+    # libc++'s std::cout and std::cin are stdio-backed, and libc++ before 19
+    # reads nan as a number.
+    "libcxx": [
+        ("error ends through exit", "std::_Exit(EXIT_FAILURE)", "std::exit(EXIT_FAILURE)"),
+        ("stdout's error indicator not asked", " || std::ferror(stdout) != 0", ""),
+        ("stdin not flushed first", "std::fflush(stdin) != 0 ||", "false ||"),
+        ("flush's ignored seek not a failure", " || errno == ESPIPE)", ")"),
+        ("stdin's position unchecked", "here != -1 && lseek", "lseek"),
+        ("offset not set", "lseek(STDIN_FILENO, here, SEEK_SET) == here", "true"),
+        ("stdin's position taken as 0", "const off_t here = ftello(stdin);", "const off_t here = 0;"),
+        ("errno not cleared before the seek", "    errno = 0;\n    const std::streampos here", "    const std::streampos here"),
+        ("stdin's way not taken", ": errno == 0 && give_back_stdin()", ": errno == 0 && (false && give_back_stdin())"),
+        ("stream keeps its buffer at close", "std::cout.rdbuf(nullptr);", ""),
+        ("wide stream keeps its buffer at close", "std::wcout.rdbuf(nullptr);", ""),
+        ("ERANGE kept as the reason", "    if (errno == ERANGE)\n        errno = EIO;\n", ""),
+        ("NaN taken for a number", "if (std::isnan(broj)) {", "if (false) {"),
+        ("stdin's error indicator not asked", "std::ferror(stdin) != 0 || ", ""),
+    ],
+    # Windows' text rules.
+    "mingw": [
+        ("text rules on a console too", "_isatty(in) == 0 && ", ""),
+        ("text rules nowhere", "return _isatty(in) == 0 &&", "return false &&"),
+        ("Ctrl-Z after the number dropped", "    if (first == ctrl_z)\n        return;\n", ""),
+        ("CR LF after the number not dropped whole", "first == '\\r' && std::cin.peek() == '\\n'", "false"),
+        ("a CR and any byte after it dropped", "std::cin.peek() == '\\n'", "true"),
+        ("CR before the line end kept", "title.pop_back();", "(void)0;"),
+        ("CR at the end of the input dropped", "to_char_type(next));\n    }\n",
+         "to_char_type(next));\n    }\n    if (!title.empty() && title.back() == '\\r')\n        title.pop_back();\n"),
+        ("Ctrl-Z does not end the title", "next != ctrl_z && next != eof", "next != eof"),
+        ("file left past the Ctrl-Z", "to_char_type(next));\n    }\n", "to_char_type(next));\n    }\n    input.sbumpc();\n"),
+        ("line end left unread", "            input.sbumpc();\n", ""),
+        ("title read after no number", "    if (!ready)\n        return;\n", ""),
+    ],
     # Only a 32-bit program has a longest string short of memory.
-    **dict.fromkeys([
-        "a long number not caught", "a full string answered", "a full string refused",
-        "a full string is ENOMEM"], "i686"),
+    "i686": [
+        ("a long number not caught", "catch (const std::length_error&)", "catch (const std::domain_error&)"),
+        ("a full string answered", "knjiga.size() == knjiga.max_size() && std::cin.fail()", "false"),
+        ("a full string refused", "knjiga.max_size() && std::cin.fail()", "knjiga.max_size()"),
+        ("a full string is ENOMEM", "std::cin.fail())\n        die(\"read\", std::strerror(EOVERFLOW))",
+         "std::cin.fail())\n        die(\"read\", std::strerror(ENOMEM))"),
+    ],
 }
 
 # (mutant, build): why no test can tell the mutant from the program there.
@@ -172,14 +162,15 @@ def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    named = {m[0] for m in MUTANTS}
+    every = [(build, m) for build, mutants in MUTANTS.items() for m in mutants]
+    named = {m[0] for _, m in every}
     if sys.argv[1] == "--check":
         with open(os.path.join(root, "src", "knjiga.cpp")) as f:
             original = f.read()
         stale = ["%s: src/knjiga.cpp does not hold %r once" % (m[0], missing(original, m))
-                 for m in MUTANTS if missing(original, m) is not None]
-        stale += ["%s (named in WHERE or EQUIVALENT, no mutant)" % n for n in
-                  sorted((set(WHERE) | {n for n, _ in EQUIVALENT}) - named)]
+                 for _, m in every if missing(original, m) is not None]
+        stale += ["%s (named in EQUIVALENT, no mutant)" % n for n in
+                  sorted({n for n, _ in EQUIVALENT} - named)]
         for name in stale:
             print("mutants.py: stale: %s" % name)
         sys.exit(1 if stale else 0)
@@ -187,8 +178,7 @@ def main():
     unknown = names - named
     if unknown:
         sys.exit("mutants.py: no such mutant: %s" % ", ".join(sorted(unknown)))
-    chosen = [m for m in MUTANTS if m[0] in names
-              or not names and WHERE.get(m[0], "release") == preset]
+    chosen = [m for build, m in every if m[0] in names or not names and build == preset]
     for mutant in [m for m in chosen if (m[0], preset) in EQUIVALENT]:
         print("%-42s equivalent: %s" % (mutant[0], EQUIVALENT[mutant[0], preset]))
     chosen = [m for m in chosen if (m[0], preset) not in EQUIVALENT]
