@@ -50,7 +50,7 @@ answers 'only the first line is the title'  '1 Seobe\nKnjiga druga\n' 'Seobe'
 for size in 50G 1027G; do
   printf '3 Seobe\n' >"$tmp/in"
   if truncate -s $size "$tmp/in" 2>/dev/null; then
-    "${prog[@]}" <"$tmp/in" >"$tmp/out" 2>"$tmp/err"; status=$?
+    launch "$tmp/in"
     check "short title at the head of a $size file" 0 "${prompt}Seobe\n" ''
   else
     skip_case "short title at the head of a $size file: this file system holds no such file"
@@ -104,7 +104,7 @@ if windows; then
   mkfifo "$tmp/fifo"
   exec 5<>"$tmp/fifo"
   printf "3 ab$ctrl_z" >&5
-  timeout -k 5 30 "${prog[@]}" <"$tmp/fifo" >"$tmp/out" 2>"$tmp/err"; status=$?
+  launch "$tmp/fifo" timeout -k 5 30
   exec 5>&-
   check 'Ctrl-Z on a pipe whose writer stays open' 0 "${prompt}ab\n" ''
   if injectable 'a read error past a Ctrl-Z' read; then
@@ -113,8 +113,7 @@ if windows; then
     from_file "${faulty[@]}"
     check 'a read error past a Ctrl-Z' 0 "${prompt}ab\n" ''
     left 'a read error past a Ctrl-Z' "$ctrl_z$(head -c 10000 /dev/zero | tr '\0' x)\n7 K\n"
-    grep -q 'read(' "$tmp/strace" ||
-      { failures=$((failures + 1)); echo "FAIL: a read error past a Ctrl-Z: strace saw no read"; }
+    grep -q 'read(' "$tmp/strace" || fail "a read error past a Ctrl-Z: strace saw no read"
   fi
 fi
 

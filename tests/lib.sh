@@ -51,19 +51,42 @@ ctrl_z=$(sed -n 's/.*the byte 0x\([0-9A-F][0-9A-F]\) (Ctrl-Z).*/\1/p' "$page")
 ctrl_z=\\$(printf %03o "0x$ctrl_z")
 failures=0
 
-# feed INPUT: runs the program with INPUT (a printf format) on a pipe, and
-# once more where the emulator did not start it (HACKING.md). The input is
-# kept in $tmp/in, for check to show.
+# launch SOURCE [PREFIX...]: runs the program behind PREFIX with standard
+# input from the path SOURCE, or from $tmp/in through a pipe where SOURCE is
+# -, keeping its output, error and status, and in $tmp/rest what it left of
+# a file; once more where the emulator did not start it (HACKING.md).
+launch() {
+  local source=$1 try
+  shift
+  for try in 1 2; do
+    : >"$tmp/rest"
+    if [ "$source" = - ]; then
+      # shellcheck disable=SC2002 # a pipe, not the file, on standard input
+      cat "$tmp/in" | "$@" "${prog[@]}" >"$tmp/out" 2>"$tmp/err"
+      status=$?
+    else
+      # shellcheck disable=SC2094 # the rest of the input, kept apart
+      { "$@" "${prog[@]}" >"$tmp/out" 2>"$tmp/err"; status=$?
+        [ ! -f "$source" ] || cat >"$tmp/rest"; } <"$source"
+    fi
+    [ ${#prog[@]} -gt 1 ] && [ $status = 1 ] && [ ! -s "$tmp/out" ] && [ ! -s "$tmp/err" ] &&
+      [ $try = 1 ] || return 0
+    echo "note: the emulator did not start the program; running it again"
+  done
+}
+
+# feed INPUT: runs the program with INPUT (a printf format) on a pipe. The
+# input is kept in $tmp/in, for check to show.
 feed() {
   printf -- "$1" >"$tmp/in"
   given=$tmp/in
-  printf -- "$1" | "${prog[@]}" >"$tmp/out" 2>"$tmp/err"
-  status=$?
-  if [ ${#prog[@]} -gt 1 ] && [ $status = 1 ] && [ ! -s "$tmp/out" ] && [ ! -s "$tmp/err" ]; then
-    echo "note: the emulator did not start the program; running it again"
-    printf -- "$1" | "${prog[@]}" >"$tmp/out" 2>"$tmp/err"
-    status=$?
-  fi
+  launch -
+}
+
+# fail WHY: a failed case, said.
+fail() {
+  failures=$((failures + 1))
+  echo "FAIL: $*"
 }
 
 # stated PATTERN ANSWER...: the ANSWER of the first PATTERN that matches the
@@ -115,14 +138,13 @@ injectable() {
 # the file $tmp/in, and keeps what it left of the file in $tmp/rest.
 from_file() {
   given=$tmp/in
-  { "$@" "${prog[@]}" >"$tmp/out" 2>"$tmp/err"; status=$?; cat >"$tmp/rest"; } <"$tmp/in"
+  launch "$tmp/in" "$@"
 }
 
 # injected NAME: the case NAME fails unless strace's log shows its fault.
 injected() {
-  grep -q -e '(INJECTED)' -e '(DELAYED)' "$tmp/strace" 2>/dev/null && return
-  failures=$((failures + 1))
-  echo "FAIL: $1: the fault never reached the program"
+  grep -q -e '(INJECTED)' -e '(DELAYED)' "$tmp/strace" 2>/dev/null ||
+    fail "$1: the fault never reached the program"
 }
 
 # Text mode on Windows writes each line end as CR LF.
@@ -155,8 +177,7 @@ check() {
     echo "ok: $1"
     return
   fi
-  failures=$((failures + 1))
-  echo "FAIL: $1: status $status, expected $2"
+  fail "$1: status $status, expected $2"
   [ -z "$input" ] || echo "  input      $(escaped "$input")"
   for f in "${differ[@]}"; do
     printf '  std%s     %s\n  expected   %s\n' "$f" "$(escaped "$tmp/$f")" "$(escaped "$tmp/want.$f")"
@@ -167,7 +188,7 @@ check() {
 # the run kept it in $tmp/rest.
 left() {
   cmp -s "$tmp/rest" <(printf -- "$2") ||
-    { failures=$((failures + 1)); echo "FAIL: $1: left $(escaped "$tmp/rest"), expected $(printf -- "$2" | escaped /dev/stdin)"; }
+    fail "$1: left $(escaped "$tmp/rest"), expected $(printf -- "$2" | escaped /dev/stdin)"
 }
 
 # skip WHY: the whole test cannot run here (status 77); skip_case WHY: one

@@ -12,11 +12,9 @@ if [ -n "$compiler" ]; then
   read -r named with < <(tr '\n' ' ' <"$page" |
     sed -n 's/.* \([0-9]*\) bytes for a 32-bit program built with g++ \([0-9 or]*\) .*/\1 \2/p')
   if [[ " ${with:-} " != *" ${compiler#g++ } "* ]]; then
-    failures=$((failures + 1))
-    echo "FAIL: the manual page names no longest title for $compiler"
+    fail "the manual page names no longest title for $compiler"
   elif [ "$named" != "$limit" ]; then
-    failures=$((failures + 1))
-    echo "FAIL: the manual page says $named bytes for $compiler, the program holds $limit"
+    fail "the manual page says $named bytes for $compiler, the program holds $limit"
   else
     echo "ok: the longest title is the manual page's, $named bytes with $compiler"
   fi
@@ -69,7 +67,7 @@ title $((limit + 1))
 longest "a title longer than the longest string" 1 'Value too large for defined data type'
 if grep -qx "$enomem" "$tmp/err"; then
   cmp -s "$tmp/rest" <(tail -c "$(wc -c <"$tmp/rest")" "$tmp/in") ||
-    { failures=$((failures + 1)); echo "FAIL: memory ran out, and the file was not left past what was read"; }
+    fail "memory ran out, and the file was not left past what was read"
 else
   left 'a title longer than the longest string' ''
 fi

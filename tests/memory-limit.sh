@@ -9,6 +9,8 @@
   skip "the emulator ${prog[0]##*/} does not start under a memory limit"
 
 limit=100000 # KiB of address space: the program runs, 256 MiB of input does not fit
+# limited KIB COMMAND...: COMMAND under a limit of KIB of address space.
+limited() { (ulimit -v "$1" && shift && exec "$@"); }
 # grow START CHAR: runs the program under the limit on START, then 256 MiB of CHAR.
 grow() {
   { printf '%s' "$1"; head -c 268435456 /dev/zero | tr '\0' "$2"; } |
@@ -26,8 +28,7 @@ check 'number larger than memory' 1 "$prompt" 'knjiga: read error: Cannot alloca
 # once, which the limit does not give. (libc++ tells no file's size, but
 # its title grows in steps that fit: 50 and 100 MB.)
 { printf '1 '; head -c 100000000 /dev/zero | tr '\0' a; } >"$tmp/in"
-(ulimit -v 160000 && exec "${prog[@]}") <"$tmp/in" >"$tmp/out" 2>"$tmp/err"
-status=$?
+launch "$tmp/in" limited 160000
 # 100 MB are compared here, not as a printf format: the check is then given
 # a line that says whether they were the prompt and the title.
 { printf -- "$prompt"; head -c 100000000 /dev/zero | tr '\0' a; echo; } >"$tmp/want"
@@ -42,8 +43,7 @@ rm -f "$tmp/in"
 # file cannot be had under the limit, and the title grows as it comes.
 printf '3 Seobe\n' >"$tmp/in"
 truncate -s 50G "$tmp/in"
-(ulimit -v "$limit" && exec "${prog[@]}") <"$tmp/in" >"$tmp/out" 2>"$tmp/err"
-status=$?
+launch "$tmp/in" limited "$limit"
 check 'short title at the head of a 50 GiB file' 0 "${prompt}Seobe\n" ''
 
 # The same limit leaves room for an ordinary dialogue.
@@ -73,14 +73,13 @@ for limit in $(seq 1000 20 8000); do
   elif [ "$status" -gt 128 ] && [ ! -s "$tmp/out" ] && [ ! -s "$tmp/err" ]; then
     outcome='not started'
   else
-    failures=$((failures + 1))
-    echo "FAIL: under $limit KiB: status $status, stderr: $(head -c 200 "$tmp/err")"
+    fail "under $limit KiB: status $status, stderr: $(head -c 200 "$tmp/err")"
     continue
   fi
   [[ " ${outcomes[*]:-}" == *" $outcome"* ]] ||
     { outcomes+=("$outcome"); echo "from $limit KiB on: $outcome"; }
 done
-[ ${#outcomes[@]} -gt 1 ] || { failures=$((failures + 1)); echo "FAIL: no limit is tight enough"; }
+[ ${#outcomes[@]} -gt 1 ] || fail "no limit is tight enough"
 [ "$failures" != "$before" ] ||
   echo "ok: under each limit from 1000 to 8000 KiB, an answer or one line"
 

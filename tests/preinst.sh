@@ -11,6 +11,7 @@ here=$(dirname "$0")/..
 tmp=$(mktemp -d) || exit 99
 trap 'rm -rf "$tmp"' EXIT
 failures=0
+fail() { failures=$((failures + 1)); echo "FAIL: $*"; }
 # The archives the release makes for Linux, one per target.
 archives=$(grep -v '^#' "$here/cmake/targets.txt" | awk 'NF { printf "|%s", $1 }')
 archives="knjiga-@VERSION@-linux-(${archives#|})\\.tar\\.gz instead"
@@ -32,8 +33,7 @@ run() {
   if [ -n "$ok" ]; then
     echo "ok: $(basename "$1") $2 on $3: it must $4 it, and does"
   else
-    failures=$((failures + 1))
-    echo "FAIL: $(basename "$1") $2 on $3: it must $4 it: status $status: $said"
+    fail "$(basename "$1") $2 on $3: it must $4 it: status $status: $said"
   fi
 }
 
@@ -41,8 +41,7 @@ for preinst; do
   refused=$(sed -n 's/^# refuses: *//p' "$preinst")
   taken=$(sed -n 's/^# takes: *//p' "$preinst")
   if [ -z "$refused" ] || [ -z "$taken" ]; then
-    failures=$((failures + 1))
-    echo "FAIL: $preinst names no processors that it refuses, or none that it takes"
+    fail "$preinst names no processors that it refuses, or none that it takes"
     continue
   fi
   for machine in $refused; do

@@ -7,7 +7,7 @@
 eisdir=$(stated '*/Windows' "$wine_says" '*' 'Is a directory')
 ebadf=$(stated '*/Windows' "$wine_says" '*' 'Bad file descriptor')
 
-"${prog[@]}" <"$tmp" >"$tmp/out" 2>"$tmp/err"; status=$?
+launch "$tmp"
 check 'standard input is a directory' 1 "$prompt" "knjiga: read error: $eisdir\n"
 
 "${prog[@]}" <&- >"$tmp/out" 2>"$tmp/err"; status=$?
@@ -23,8 +23,7 @@ if injectable 'read fails after a number' read; then
   exec 5<>"$tmp/fifo"
   printf 1e999 >&5
   faulty read "$tmp/fifo" error=EISDIR:when=2
-  ASAN_OPTIONS=detect_leaks=0 "${faulty[@]}" "${prog[@]}" <"$tmp/fifo" >"$tmp/out" 2>"$tmp/err"
-  status=$?
+  launch "$tmp/fifo" env ASAN_OPTIONS=detect_leaks=0 "${faulty[@]}"
   exec 5>&-
   name='read fails after a number out of range'
   check "$name" 1 "$prompt" \
@@ -61,7 +60,7 @@ elif injectable 'offset not given back' seek; then
     *) where="past the $taken bytes read" from=$((taken + 1)) ;;
     esac
     cmp -s "$tmp/rest" <(tail -c +"$from" "$tmp/in") ||
-      { failures=$((failures + 1)); echo "FAIL: $name: the file is not left $where"; }
+      fail "$name: the file is not left $where"
   done
 fi
 
