@@ -22,7 +22,9 @@ import tempfile
 
 import facts
 
-PROG = facts.program(sys.argv[2:])
+MODES = ("answers", "examples", "libraries")
+PROG = facts.program(sys.argv[2:] if sys.argv[1:2] and sys.argv[1] in MODES else [],
+                     "answers|examples|libraries [EMULATOR...] PROGRAM")
 WINDOWS = facts.toolchain(PROG).endswith("/Windows")
 EOL = b"\r\n" if WINDOWS else b"\n"
 PROMPT = facts.page_answers()[0]
@@ -166,7 +168,7 @@ def examples():
 
 def main():
     os.environ.setdefault("WINEDEBUG", "-all")
-    {"answers": answers, "examples": examples, "libraries": libraries}[sys.argv[1]]()
+    dict(zip(MODES, (answers, examples, libraries)))[sys.argv[1]]()
     return facts.finish()
 
 

@@ -25,9 +25,13 @@ def described(*args):
     return said[1:], said[0]
 
 
-def program(args):
+def program(args, usage="[EMULATOR...] PROGRAM"):
     """The command that runs the program: args, and where they name a
-    program alone, the emulator that its build tree names before it."""
+    program alone, the emulator that its build tree names before it. With
+    no args, the test's usage, and status 99."""
+    if not args:
+        print("usage: python3 %s %s" % (sys.argv[0], usage), file=sys.stderr)
+        sys.exit(99)
     return described(*args)[0]
 
 

@@ -2,7 +2,7 @@
 # Helpers for the test scripts, which drive the built program black-box:
 # sourced with the command that runs the program as the script's arguments
 # (its path, behind an emulator such as wine for a cross build).
-[ $# -gt 0 ] || { echo "usage: $0 [EMULATOR...] PROGRAM" >&2; exit 99; }
+[ $# -gt 0 ] || { echo "usage: bash $0 [EMULATOR...] PROGRAM" >&2; exit 99; }
 prog=("$@")
 # A program named alone runs as its build tree says: behind the emulator
 # that its "emulator" file names, one argument a line (none: natively).
