@@ -316,8 +316,8 @@ for target in "${targets[@]}"; do
   [ "$(cat "$tmp/fetch.status")" = 0 ] || { cat "$tmp/fetch.log"; exit 1; }
   deb "deb-$arch" "$arch"
   # Not an error, not a warning, and no hardening missing (which is info).
-  lintian -I --pedantic --fail-on error,warning "dist/knjiga_${version}_$arch.deb" \
-    >"$tmp/log" 2>/dev/null || { cat "$tmp/log"; exit 1; }
+  lintian -I --pedantic --fail-on error,warning "dist/knjiga_${version}_$arch.deb" >"$tmp/log" 2>&1 ||
+    { cat "$tmp/log"; echo "release.sh: lintian failed on the $arch package (its words are above)" >&2; exit 1; }
   ! grep hardening "$tmp/log" || { echo "release.sh: the $arch program lacks hardening" >&2; exit 1; }
 done
 # The releases that the README says a package needs are the first whose C
