@@ -11,7 +11,7 @@
 # /var/cache/knjiga-ci/SUITE-apt/ (delete both to start afresh). With the
 # SCRIPT --prepare, it only makes that system, if it is not fresh.
 # KNJIGA_FORCE_QEMU is passed on, so that a run here can be made as on a
-# kernel that runs no 32-bit x86 program (HACKING.md).
+# kernel that runs no 32-bit x86 program (PLATFORMS.md).
 set -euo pipefail
 suite=$1 script=$2
 shift 2

@@ -243,7 +243,7 @@ wait_jobs
 # test suite as each MODEL: native, as this machine's processor; qemu,
 # qemu's own; else a qemu model, for which the build is configured again
 # (cmake/linux-cross.cmake). The tests whose answers no processor model can
-# change, longest and random, run on the first only (HACKING.md).
+# change, longest and random, run on the first only (PLATFORMS.md).
 test_program() {
   local name=$1 model only=()
   shift

@@ -56,7 +56,7 @@ bool input_is_file()
 #endif
 }
 
-// Restores the file offset where std::cin is stdio-backed (HACKING.md).
+// Restores the file offset where std::cin is stdio-backed (PLATFORMS.md).
 // It is called with errno 0. The flush drops stdin's read-ahead first.
 bool give_back_stdin()
 {
@@ -70,7 +70,7 @@ bool give_back_stdin()
 #endif
 }
 
-// Whether the program applies Windows' text rules itself (HACKING.md).
+// Whether the program applies Windows' text rules itself (PLATFORMS.md).
 // It reads a file or pipe in binary mode, as a console keeps its own.
 bool text_rules()
 {
@@ -137,7 +137,7 @@ void give_back_input()
 }
 
 // Closes standard output and checks the close, where NFS may report a
-// failed write. The streams drop their buffers first (HACKING.md).
+// failed write. The streams drop their buffers first (PLATFORMS.md).
 void close_output()
 {
     std::cout.rdbuf(nullptr);

@@ -37,7 +37,7 @@ def program(args, usage="[EMULATOR...] PROGRAM"):
 
 def run(prog, **how):
     """subprocess.run of prog, its output kept, and once more where the
-    emulator did not start it (HACKING.md)."""
+    emulator did not start it (PLATFORMS.md)."""
     how.setdefault("stdout", subprocess.PIPE)
     file = how.get("stdin") if hasattr(how.get("stdin"), "seek") else None
     start = file.tell() if file else 0

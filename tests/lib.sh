@@ -54,7 +54,7 @@ failures=0
 # launch SOURCE [PREFIX...]: runs the program behind PREFIX with standard
 # input from the path SOURCE, or from $tmp/in through a pipe where SOURCE is
 # -, keeping its output, error and status, and in $tmp/rest what it left of
-# a file; once more where the emulator did not start it (HACKING.md).
+# a file; once more where the emulator did not start it (PLATFORMS.md).
 launch() {
   local source=$1 try
   shift

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A 32-bit program's longest title is the longest string, which string-max
 # says: a title of that length is answered, a longer title or number is a
-# read error, never cut. The release runs it once per program (HACKING.md).
+# read error, never cut. The release runs it once per program (PLATFORMS.md).
 . "$(dirname "$0")/lib.sh"
 
 [ "$bits" = 32 ] || { echo "FAIL: a test for 32-bit programs, run on one of $bits bits"; exit 1; }
