@@ -11,7 +11,6 @@ compared byte for byte; where the program reads the terminal, the lines
 between the prompt and the answer are typed. libraries: the page's tables
 of what each C++ library answers, in the column of this build's."""
 
-import codecs
 import math
 import re
 import resource
@@ -102,26 +101,19 @@ def answers():
 def reading():
     """The rows of the page's examples of reading that hold for this build,
     each run from a file and from a pipe."""
-    here = {"Windows": WINDOWS, "libc++ before 19": facts.column(PROG) == "libc++ before 19"}
-    rows, named = {}, set()
-    for row in (r for t in facts.tables("DESCRIPTION") if t[0][:2] == ["input", "answer"] for r in t[1:]):
-        where = row[3] if len(row) > 3 else ""
-        named.add(where)
-        if not where or here.get(where):
-            rows[row[0]] = row[1:3]
-    check("examples of reading: the systems named", sorted(named - {""}), sorted(here))
+    rows, named, here = facts.reading(PROG)
+    check("examples of reading: the systems named", named, here)
     check("examples of reading: a table of them", len(rows) >= 10, True)
-    cell = lambda text: b"" if text in ("(empty)", "(nothing)") else codecs.escape_decode(text)[0]
-    for typed, (answer, rest) in rows.items():
-        data, due = cell(typed), (0, PROMPT + EOL + cell(answer) + EOL, b"")
+    for data, (answer, rest) in rows.items():
+        due = (0, PROMPT + EOL + answer + EOL, b"")
         with tempfile.TemporaryFile(buffering=0) as file:
             file.write(data)
             file.seek(0)
             done = facts.run(PROG, stdin=file)
-            check("examples of reading: %s, from a file" % typed,
-                  (done.returncode, done.stdout, done.stderr, file.read()), due + (cell(rest),))
+            check("examples of reading: %r, from a file" % data,
+                  (done.returncode, done.stdout, done.stderr, file.read()), due + (rest,))
         done = facts.run(PROG, input=data)
-        check("examples of reading: %s, from a pipe" % typed,
+        check("examples of reading: %r, from a pipe" % data,
               (done.returncode, done.stdout, done.stderr), due)
 
 

@@ -1,6 +1,7 @@
 """What the Python tests share: how the program runs, and the facts that
 users read, from the documents that are their home."""
 
+import codecs
 import functools
 import os
 import re
@@ -180,6 +181,28 @@ def letters(prog):
     other = next(row[at] for row in table[1:] if row[0] == "any other")
     said = {c: row[at] for row in table[1:] if row[0] != "any other" for c in row[0].split()}
     return {c: said.get(c, other) for c in string.ascii_letters}
+
+
+def reading(prog):
+    """The page's examples of reading that hold for the program, as
+    {input: (answer, what a file leaves)}, each in bytes; and the systems
+    that the rows name, and those known here, each sorted."""
+    here = {"Windows": toolchain(prog).endswith("/Windows"),
+            "libc++ before 19": column(prog) == "libc++ before 19"}
+    cell = lambda text: b"" if text in ("(empty)", "(nothing)") else codecs.escape_decode(text)[0]
+    rows, named = {}, set()
+    for row in (r for t in tables("DESCRIPTION") if t[0][:2] == ["input", "answer"] for r in t[1:]):
+        where = row[3] if len(row) > 3 else ""
+        named.add(where)
+        if not where or here.get(where, False):
+            rows[cell(row[0])] = (cell(row[1]), cell(row[2]))
+    return rows, sorted(named - {""}), sorted(here)
+
+
+def ctrl_z():
+    """The byte that ends the input on Windows, as the page names it."""
+    said = re.search(r"the byte 0x([0-9A-F]{2}) \(Ctrl-Z\)", " ".join(section("DESCRIPTION")))
+    return bytes([int(said.group(1), 16)])
 
 
 def unescape(text):

@@ -34,8 +34,8 @@ _PROMPT, ROWS = facts.page_answers()
 PROMPT = _PROMPT + EOL
 COMPLAINTS = [answer for answer, _, _ in ROWS if answer]
 LIMITS = [highest for _, _, highest in ROWS if highest is not None]
-CTRL_Z = b"\x1a"
-BYTES = b"az AZ\t\r\0\x1a\x7f\xc4\x87\xff0123456789.,-+eE"
+CTRL_Z = facts.ctrl_z()
+BYTES = b"az AZ\t\r\0\x7f\xc4\x87\xff0123456789.,-+eE" + CTRL_Z
 # Blanks that a number may follow; letters that some library reads as part
 # of a number (the manual page's table), and the smallest normal double.
 SPACE = b" \t\n\v\f\r"
@@ -248,6 +248,11 @@ def again(data, start):
 
 
 def main():
+    # The model holds the manual page's rules: it gives each example of
+    # reading that holds for this build, where it knows the answer.
+    for data, due in facts.reading(PROG)[0].items():
+        facts.check("the model gives the page's example %r" % data,
+                    model(data) in (None, due, (due[0], None)), True)
     rng = random.Random(20261210)
     data = inputs(rng, 1500 if len(PROG) == 1 else 500)
     # Every other four from a file, at an offset that is not always 0, or
@@ -271,7 +276,7 @@ def main():
     print("%d random inputs: %d with an exact answer (%d from a file, with what is left"
           " of it), %d checked loosely; %d failed"
           % (len(data), exact, from_file, len(data) - exact, len(bad)))
-    return 1 if bad else 0
+    return 1 if bad or facts.failures else 0
 
 
 sys.exit(main())
