@@ -53,8 +53,9 @@ failures=0
 
 # launch SOURCE [PREFIX...]: runs the program behind PREFIX with standard
 # input from the path SOURCE, or from $tmp/in through a pipe where SOURCE is
-# -, keeping its output, error and status, and in $tmp/rest what it left of
-# a file; once more where the emulator did not start it (PLATFORMS.md).
+# -, keeping its output, error and status, and where rest is set, what it
+# left of the file SOURCE in $tmp/rest; once more where the emulator did not
+# start it (PLATFORMS.md).
 launch() {
   local source=$1 try
   shift
@@ -67,7 +68,7 @@ launch() {
     else
       # shellcheck disable=SC2094 # the rest of the input, kept apart
       { "$@" "${prog[@]}" >"$tmp/out" 2>"$tmp/err"; status=$?
-        [ ! -f "$source" ] || cat >"$tmp/rest"; } <"$source"
+        [ -z "${rest:-}" ] || cat >"$tmp/rest"; } <"$source"
     fi
     [ ${#prog[@]} -gt 1 ] && [ $status = 1 ] && [ ! -s "$tmp/out" ] && [ ! -s "$tmp/err" ] &&
       [ $try = 1 ] || return 0
@@ -138,7 +139,7 @@ injectable() {
 # the file $tmp/in, and keeps what it left of the file in $tmp/rest.
 from_file() {
   given=$tmp/in
-  launch "$tmp/in" "$@"
+  rest=yes launch "$tmp/in" "$@"
 }
 
 # injected NAME: the case NAME fails unless strace's log shows its fault.
