@@ -341,12 +341,17 @@ if [ -z "$glibc" ] || [ "$named" != "$due" ]; then
 fi
 echo "the README names the first releases with the package's glibc $glibc: $due"
 archive windows-x86_64 "dist/knjiga-$version-windows-x86_64.zip"
-# The Windows program, unpacked from the zip as a user unpacks it, passes
-# the suite under wine.
+# The zip, unpacked as a user unpacks it, holds each Windows file that the
+# README names, and its program passes the suite under wine.
+rm -rf "$tmp/unpacked" && mkdir "$tmp/unpacked"
+(cd "$tmp/unpacked" && cmake -E tar xf "$OLDPWD/dist/knjiga-$version-windows-x86_64.zip")
+# shellcheck disable=SC2016 # backquotes, as Markdown writes a name
+for file in $(grep -o '`[A-Za-z0-9_.-]*\.\(exe\|txt\)`' README.md | tr -d '`' | sort -u); do
+  [ -f "$tmp/unpacked/knjiga-$version-windows-x86_64/$file" ] ||
+    { echo "release.sh: the README names $file, which the zip does not hold" >&2; exit 1; }
+done
 if [ "$tests" != no ]; then
   windows="build-dist/windows-x86_64"
-  rm -rf "$tmp/unpacked" && mkdir "$tmp/unpacked"
-  (cd "$tmp/unpacked" && cmake -E tar xf "$OLDPWD/dist/knjiga-$version-windows-x86_64.zip")
   cmake -B "$windows" "-DKNJIGA_TEST_PROGRAM=$tmp/unpacked/knjiga-$version-windows-x86_64/knjiga.exe" \
     >"$tmp/log" 2>&1 || { cat "$tmp/log"; exit 1; }
   tested windows-zip "$windows" ctest --test-dir "$windows" -j 2 >"$tmp/log" 2>&1 ||
