@@ -159,7 +159,6 @@ def examples():
 
 
 def main():
-    os.environ.setdefault("WINEDEBUG", "-all")
     dict(zip(MODES, (answers, examples, libraries)))[sys.argv[1]]()
     return facts.finish()
 

@@ -12,6 +12,7 @@ import sys
 import tty
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+os.environ.setdefault("WINEDEBUG", "-all")  # wine's own diagnostics stay out of the program's
 SKIPS = os.path.join(HERE, "skips.txt")
 PAGE, README = os.path.join(HERE, "../man/knjiga.1.in"), os.path.join(HERE, "../README.md")
 

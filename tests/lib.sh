@@ -113,14 +113,15 @@ windows() { [[ $toolchain == */Windows ]]; }
 # makes the system call CALL on FILE fail as FAULT says (strace's
 # inject=CALL:FAULT), logging it and the calls TRACED to $tmp/strace. A
 # native 32-bit program seeks with _llseek, and qemu with lseek: a seek is
-# named both ways. Wine runs a program in a process that it starts.
+# named both ways. Wine runs a program in a process that it starts. A
+# sanitizer's leak check, which traces the program too, is left out.
 faulty() {
   local calls=$1 follow=()
   [ "$calls" != lseek ] || calls='lseek,?_llseek'
   ! windows || follow=(-f)
   rm -f "$tmp/strace"
   # shellcheck disable=SC2034 # the scripts that source this use it
-  faulty=(timeout -k 5 60 strace "${follow[@]}" -o "$tmp/strace" -qq -P "$2"
+  faulty=(env ASAN_OPTIONS=detect_leaks=0 timeout -k 5 60 strace "${follow[@]}" -o "$tmp/strace" -qq -P "$2"
           -e "trace=$calls${4:+,$4}" -e "inject=$calls:$3")
 }
 

@@ -262,7 +262,6 @@ def main():
     # Leak checking at every exit would multiply a sanitizer build's run time;
     # the other tests keep it, and the inputs here take the same code paths.
     os.environ.setdefault("ASAN_OPTIONS", "detect_leaks=0")
-    os.environ.setdefault("WINEDEBUG", "-all")
     with ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
         results = list(pool.map(fault, data, files))
     bad = [(d, f, why) for d, f, (why, _) in zip(data, files, results) if why]

@@ -23,7 +23,7 @@ if injectable 'read fails after a number' read; then
   exec 5<>"$tmp/fifo"
   printf 1e999 >&5
   faulty read "$tmp/fifo" error=EISDIR:when=2
-  launch "$tmp/fifo" env ASAN_OPTIONS=detect_leaks=0 "${faulty[@]}"
+  launch "$tmp/fifo" "${faulty[@]}"
   exec 5>&-
   name='read fails after a number out of range'
   check "$name" 1 "$prompt" \
@@ -50,7 +50,7 @@ elif injectable 'offset not given back' seek; then
   done
   for fault in "${faults[@]}"; do
     faulty lseek "$tmp/in" "error=${fault%% *}" read
-    from_file env ASAN_OPTIONS=detect_leaks=0 "${faulty[@]}"
+    from_file "${faulty[@]}"
     name="offset not given back: lseek fails with ${fault%% *}"
     check "$name" 1 "$prompt" "knjiga: read error: ${fault#* }\n"
     injected "$name"

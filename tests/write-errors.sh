@@ -49,7 +49,7 @@ if windows; then
 elif injectable 'error at close' close; then
   faulty close "$tmp/out" error=EDQUOT
   # shellcheck disable=SC2094 # strace only names the file
-  run 'export ASAN_OPTIONS=detect_leaks=0' "${faulty[@]}" >"$tmp/out"
+  run '' "${faulty[@]}" >"$tmp/out"
   check 'output file fails at close' 1 "${prompt}Prokleta avlija\n" \
     'knjiga: write error: Disk quota exceeded\n'
   injected 'output file fails at close'
