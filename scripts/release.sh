@@ -341,12 +341,12 @@ if [ -z "$glibc" ] || [ "$named" != "$due" ]; then
 fi
 echo "the README names the first releases with the package's glibc $glibc: $due"
 archive windows-x86_64 "dist/knjiga-$version-windows-x86_64.zip"
-# The zip, unpacked as a user unpacks it, holds each Windows file that the
+# The zip, unpacked as a user unpacks it, holds each file knjiga.EXT that the
 # README names, and its program passes the suite under wine.
 rm -rf "$tmp/unpacked" && mkdir "$tmp/unpacked"
 (cd "$tmp/unpacked" && cmake -E tar xf "$OLDPWD/dist/knjiga-$version-windows-x86_64.zip")
 # shellcheck disable=SC2016 # backquotes, as Markdown writes a name
-for file in $(grep -o '`[A-Za-z0-9_.-]*\.\(exe\|txt\)`' README.md | tr -d '`' | sort -u); do
+for file in $(grep -o '`knjiga\.[a-z0-9]*`' README.md | tr -d '`' | sort -u); do
   [ -f "$tmp/unpacked/knjiga-$version-windows-x86_64/$file" ] ||
     { echo "release.sh: the README names $file, which the zip does not hold" >&2; exit 1; }
 done
