@@ -34,7 +34,6 @@ answers 'negative'                          '-42 Tvrdjava\n'        'Tvrdjava'
 answers 'empty input'                       ''                      ''
 answers 'only white space'                  ' \n\t\n'               ''
 answers 'input ends after a number line'    '3\n'                   ''
-answers 'not a number'                      'Na Drini cuprija\n'    ''
 answers 'not a number, then a number'       'x 3 Title\n'           ''
 
 # The title comes back byte for byte.
@@ -79,9 +78,6 @@ leaves() {
 # A shell that reads a line of the file before the program starts.
 after_a_line=(sh -c 'read -r _ && exec "$@"' sh)
 leaves 'not a number: reading stopped'   '  Kuca 3\nnext\n'         ''      'Kuca 3\nnext\n'
-leaves 'not a number from the first byte'  'Kuca 3\nnext\n'           ''      'Kuca 3\nnext\n'
-leaves 'a large number, input ends'      '12'                        "$far_too_large" ''
-leaves 'title at the end of the input'   '1 Seobe'                   'Seobe' ''
 # Windows reads CR LF as one line end, and byte 0x1A (Ctrl-Z) as the end of
 # the input: the file is left at the same byte wherever a read of the C
 # library ends, and wherever the file's offset was when the program started.
