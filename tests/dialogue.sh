@@ -103,7 +103,7 @@ if windows; then
   launch "$tmp/fifo" timeout -k 5 30
   exec 5>&-
   check 'Ctrl-Z on a pipe whose writer stays open' 0 "${prompt}ab\n" ''
-  if injectable 'a read error past a Ctrl-Z' read; then
+  if injectable 'a read error past a Ctrl-Z'; then
     printf "3 ab$ctrl_z%s\n7 K\n" "$(head -c 10000 /dev/zero | tr '\0' x)" >"$tmp/in"
     faulty read "$tmp/in" error=EIO:when=2+
     from_file "${faulty[@]}"

@@ -160,28 +160,27 @@ def tables(name):
     return found
 
 
+def library_table(prog, heading):
+    """The rows of the page's library table headed heading, each as (first
+    cell, the cell for the program's C++ library); None without a column."""
+    table = next(t for t in tables("C++ LIBRARIES AND SYSTEMS") if t[0][0] == heading)
+    at = table[0].index(column(prog)) if column(prog) in table[0] else None
+    return at and [(row[0], row[at]) for row in table[1:]]
+
+
 def typed(prog):
     """What the page's table of typed inputs says the program's C++ library
-    answers to each input: {input: answer}, b"" for "(empty)"; None where
-    the table has no column for the library."""
-    table = next(t for t in tables("C++ LIBRARIES AND SYSTEMS") if t[0][0] == "typed")
-    if column(prog) not in table[0]:
-        return None
-    at = table[0].index(column(prog))
-    return {row[0].encode(): b"" if row[at] == "(empty)" else row[at].encode() for row in table[1:]}
+    answers to each input: {input: answer}, b"" for "(empty)"; or None."""
+    rows = library_table(prog, "typed")
+    return rows and {given.encode(): b"" if said == "(empty)" else said.encode() for given, said in rows}
 
 
 def letters(prog):
     """What each ASCII letter glued to a number does with the program's C++
-    library, as the page's table of letters says ("ends", "spoils"); None
-    where the table has no column for the library."""
-    table = next(t for t in tables("C++ LIBRARIES AND SYSTEMS") if t[0][0] == "letters")
-    if column(prog) not in table[0]:
-        return None
-    at = table[0].index(column(prog))
-    other = next(row[at] for row in table[1:] if row[0] == "any other")
-    said = {c: row[at] for row in table[1:] if row[0] != "any other" for c in row[0].split()}
-    return {c: said.get(c, other) for c in string.ascii_letters}
+    library, as the page's table of letters says ("ends", "spoils"); or None."""
+    rows = library_table(prog, "letters")
+    said = {c: does for letters, does in rows or [] for c in letters.split()}
+    return rows and {c: said.get(c, said.get("other")) for c in string.ascii_letters}  # "any other"
 
 
 def reading(prog):

@@ -125,16 +125,9 @@ faulty() {
           -e "trace=$calls${4:+,$4}" -e "inject=$calls:$3")
 }
 
-# injectable CASE CALL: whether strace can make the program's CALL fail
-# here; where it cannot, the case CASE skips, saying why.
-injectable() {
-  if ! command -v strace >/dev/null; then
-    skip_case "$1: no strace"
-  else
-    return 0
-  fi
-  return 1
-}
+# injectable CASE: whether strace is here to inject a fault; where it is
+# not, the case CASE skips, saying so.
+injectable() { command -v strace >/dev/null || { skip_case "$1: no strace"; return 1; }; }
 
 # from_file [PREFIX...]: runs the program, behind PREFIX (strace, say), on
 # the file $tmp/in, and keeps what it left of the file in $tmp/rest.

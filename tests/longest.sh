@@ -11,13 +11,9 @@ read -r limit compiler < <(string_max)
 if [ -n "$compiler" ]; then
   read -r named with < <(tr '\n' ' ' <"$page" |
     sed -n 's/.* \([0-9]*\) bytes for a 32-bit program built with g++ \([0-9 or]*\) .*/\1 \2/p')
-  if [[ " ${with:-} " != *" ${compiler#g++ } "* ]]; then
-    fail "the manual page names no longest title for $compiler"
-  elif [ "$named" != "$limit" ]; then
-    fail "the manual page says $named bytes for $compiler, the program holds $limit"
-  else
+  if [[ " ${with:-} " == *" ${compiler#g++ } "* ]] && [ "$named" = "$limit" ]; then
     echo "ok: the longest title is the manual page's, $named bytes with $compiler"
-  fi
+  else fail "the manual page says ${named:-no} bytes for g++ ${with:-(none)}; $compiler holds $limit"; fi
 fi
 enomem='knjiga: read error: Cannot allocate memory'
 

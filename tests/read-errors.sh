@@ -18,7 +18,7 @@ check 'closed standard input' 1 "$prompt" "knjiga: read error: $ebadf\n"
 # read std::cin through stdin. The program must not read again to learn it,
 # which would wait for input that may never come: the second read from the
 # FIFO fails (strace makes it), and the writer keeps the FIFO open.
-if injectable 'read fails after a number' read; then
+if injectable 'read fails after a number'; then
   mkfifo "$tmp/fifo"
   exec 5<>"$tmp/fifo"
   printf 1e999 >&5
@@ -40,7 +40,7 @@ fi
 # libc++ where the dialogue stopped, once the flush's seek put it there.
 if windows; then
   skip_case "offset not given back: wine seeks and reads the file through descriptors of its own"
-elif injectable 'offset not given back' seek; then
+elif injectable 'offset not given back'; then
   { printf '3 Seobe\nnext\n'; seq 5000; } >"$tmp/in"
   stopped=$(printf '3 Seobe\n' | wc -c) # where the dialogue stopped
   faults=('EIO Input/output error' 'ESPIPE Illegal seek'

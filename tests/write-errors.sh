@@ -46,7 +46,7 @@ check 'closed standard output' 1 - 'knjiga: write error: Bad file descriptor\n'
 # (NFS, quotas, FUSE): strace fails the close of the output file, once.
 if windows; then
   skip_case "error at close: Windows reports no failed close"
-elif injectable 'error at close' close; then
+elif injectable 'error at close'; then
   faulty close "$tmp/out" error=EDQUOT
   # shellcheck disable=SC2094 # strace only names the file
   run '' "${faulty[@]}" >"$tmp/out"
