@@ -1,6 +1,6 @@
-# Build for Linux on one of the processors of cmake/targets.txt, named by
-# its GNU triple, with the GNU compiler for it:
-#   cmake -B build-riscv64 --toolchain cmake/linux-cross.cmake -DKNJIGA_TARGET=riscv64-linux-gnu
+# Build for Linux on one of the processors of cmake/targets.txt, named as
+# there, with the GNU compiler for it:
+#   cmake -B build-riscv64 --toolchain cmake/linux-cross.cmake -DKNJIGA_TARGET=riscv64
 # The tests run the program natively where this machine runs it, else under
 # qemu-user; -DKNJIGA_CPU=MODEL runs it under qemu as that processor (one of
 # qemu's -cpu models, such as the target's oldest in the list), also where
@@ -9,27 +9,28 @@ set(CMAKE_SYSTEM_NAME Linux)
 # CMake reads this file again for each check it compiles: the target goes along.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES KNJIGA_TARGET KNJIGA_STATIC KNJIGA_CPU)
 
-# The target's line of the list: its name (as uname -m says it) and qemu's.
+# The target's line of the list: its GNU triple and qemu's name for it.
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/targets.txt lines REGEX "^[^# ]")
-set(triples)
+set(names)
 foreach(line IN LISTS lines)
   string(REGEX REPLACE "[ \t]+" ";" fields "${line}")
-  list(GET fields 1 triple)
-  list(APPEND triples ${triple})
-  if(triple STREQUAL "${KNJIGA_TARGET}")
-    list(GET fields 0 cpu)
+  list(GET fields 0 name)
+  list(APPEND names ${name})
+  if(KNJIGA_TARGET STREQUAL name)
+    set(cpu ${name})
+    list(GET fields 1 triple)
     list(GET fields 3 qemu)
   endif()
 endforeach()
 if(NOT cpu)
-  string(JOIN ", " triples ${triples})
-  message(FATAL_ERROR "Name the target's GNU triple, one of ${triples}: -DKNJIGA_TARGET=aarch64-linux-gnu, say")
+  string(JOIN ", " names ${names})
+  message(FATAL_ERROR "Name the target, one of ${names}: -DKNJIGA_TARGET=aarch64, say")
 endif()
 set(CMAKE_SYSTEM_PROCESSOR ${cpu})
 
-find_program(CMAKE_CXX_COMPILER NAMES ${KNJIGA_TARGET}-g++)
+find_program(CMAKE_CXX_COMPILER NAMES ${triple}-g++)
 if(NOT CMAKE_CXX_COMPILER)
-  message(FATAL_ERROR "The ${KNJIGA_TARGET} cross compiler is missing: install it (Debian and Ubuntu: apt-get install g++-${KNJIGA_TARGET})")
+  message(FATAL_ERROR "The ${triple} cross compiler is missing: install it (Debian and Ubuntu: apt-get install g++-${triple})")
 endif()
 
 # This machine's own processor needs no root of its own, and runs natively.
@@ -40,7 +41,7 @@ if(cpu STREQUAL CMAKE_HOST_SYSTEM_PROCESSOR)
   endif()
   set(sysroot /)
 else()
-  set(sysroot /usr/${KNJIGA_TARGET})
+  set(sysroot /usr/${triple})
   set(CMAKE_FIND_ROOT_PATH ${sysroot})
   set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
   set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

@@ -41,28 +41,21 @@ check shellcheck shellcheck "${shell[@]}"
 mapfile -t python < <(for f in "${files[@]}"; do case $f in *.py) echo "$f" ;; esac; done)
 check pyflakes pyflakes3 "${python[@]}"
 # CMakePresets.json follows cmake/targets.txt: a configure, build and test
-# preset for each target, named as the target and building for its triple,
-# and no other; but x86_64, which the release preset builds natively on the
-# x86-64 machines the presets are for.
+# preset for each target, named as the target, which it builds (the cross
+# preset's KNJIGA_TARGET), and no other; but x86_64, which the release
+# preset builds natively on the x86-64 machines the presets are for.
 presets() {
   python3 - <<'EOT'
 import json, sys
-targets = [l.split() for l in open("cmake/targets.txt") if l.strip() and not l.startswith("#")]
+targets = {l.split()[0] for l in open("cmake/targets.txt") if l.strip() and not l.startswith("#")}
 presets = json.load(open("CMakePresets.json"))
-configure = {p["name"]: p for p in presets["configurePresets"]}
-
-def triple(preset):
-    while "KNJIGA_TARGET" not in preset.get("cacheVariables", {}) and "inherits" in preset:
-        preset = configure[preset["inherits"]]
-    return preset.get("cacheVariables", {}).get("KNJIGA_TARGET")
-
-wanted = {t[0]: t[1] for t in targets if t[0] != "x86_64"}
-have = {n: triple(p) for n, p in configure.items() if triple(p) and not p.get("hidden")}
-found = ["configure preset %s: %s, where the list says %s" % (n, have.get(n), wanted.get(n))
-         for n in sorted(set(wanted) | set(have)) if wanted.get(n) != have.get(n)]
-for kind in ("buildPresets", "testPresets"):
-    names = {p["name"] for p in presets[kind]}
-    found += ["no %s %s" % (kind[:-1], n) for n in sorted(set(wanted) - names)]
+found = []
+for kind in ("configurePresets", "buildPresets", "testPresets"):
+    names = {p["name"] for p in presets[kind] if kind != "configurePresets" or p.get("inherits") == "cross"}
+    found += ["no %s %s" % (kind[:-1], n) for n in sorted(targets - names - {"x86_64"})]
+    found += ["%s %s is no target" % (kind[:-1], n) for n in sorted(names - targets) if kind[0] == "c"]
+found += ["configure preset %s names its own target" % p["name"] for p in presets["configurePresets"]
+          if p.get("inherits") == "cross" and "KNJIGA_TARGET" in p.get("cacheVariables", {})]
 print("\n".join("CMakePresets.json: " + f for f in found))
 sys.exit(1 if found else 0)
 EOT

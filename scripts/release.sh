@@ -232,7 +232,7 @@ disown
 hardened=(-DKNJIGA_HARDENING=ON -DKNJIGA_WARNINGS=ON)
 for target in "${targets[@]}"; do
   columns "$target"
-  cross=(--toolchain cmake/linux-cross.cmake "-DKNJIGA_TARGET=$triple")
+  cross=(--toolchain cmake/linux-cross.cmake "-DKNJIGA_TARGET=$cpu")
   job "build-linux-$cpu" build "linux-$cpu" "${cross[@]}" "${hardened[@]}" -DKNJIGA_STATIC=ON
   [ "$arch" = - ] || job "build-deb-$arch" build "deb-$arch" "${cross[@]}" "${hardened[@]}"
 done
@@ -291,7 +291,7 @@ done
 # its family's oldest processor (here ARMv7's instructions in the ARMv5TE
 # program) must fail the dialogues there.
 canary() {
-  build canary --toolchain cmake/linux-cross.cmake -DKNJIGA_TARGET=arm-linux-gnueabi \
+  build canary --toolchain cmake/linux-cross.cmake -DKNJIGA_TARGET=armv5te \
     -DKNJIGA_STATIC=ON -DCMAKE_CXX_FLAGS=-march=armv7-a -DKNJIGA_CPU=arm926
   if ctest --test-dir build-dist/canary -R dialogue --output-on-failure >"$tmp/canary.log" 2>&1 ||
      ! grep -q 'status 132, expected 0' "$tmp/canary.log"; then
