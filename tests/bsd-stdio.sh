@@ -8,9 +8,12 @@
 [ $# -ge 2 ] || { echo "usage: $0 LIBRARY PROGRAM" >&2; exit 99; }
 library=$1
 shift
+. "$(dirname "$0")/lib.sh"
 # The library must be in the program, or the dialogues below prove nothing.
-said=$(printf '1 x\n' | KNJIGA_BSD_STDIO_SAY=1 LD_PRELOAD=$library "$@" 2>&1 >/dev/null)
-[ "$said" = 'bsd-stdio: loaded' ] ||
-  { echo "FAIL: the library was not loaded into the program: $said"; exit 1; }
+printf '1 x\n' >"$tmp/in"
+launch - env KNJIGA_BSD_STDIO_SAY=1 "LD_PRELOAD=$library"
+[ "$(cat "$tmp/err")" = 'bsd-stdio: loaded' ] ||
+  { echo "FAIL: the library was not loaded into the program: $(escaped "$tmp/err")"; exit 1; }
 echo "ok: the library is loaded into the program"
+rm -rf "$tmp"
 exec bash "$(dirname "$0")/dialogue.sh" env "LD_PRELOAD=$library" "$@"

@@ -8,13 +8,12 @@
 library=$1
 shift
 . "$(dirname "$0")/lib.sh"
-export ASAN_OPTIONS=verify_asan_link_order=0
 # The library says when stdout is closed: without that line, it was not
 # loaded or saw no close, and the case proves nothing.
 said='closed-stdout: stdout closed\n'
 
-printf '3 Seobe\n' | LD_PRELOAD=$library "${prog[@]}" >"$tmp/out" 2>"$tmp/err"
-status=$?
+printf '3 Seobe\n' >"$tmp/in"
+launch - env "LD_PRELOAD=$library"
 check 'answer to a file, input from a pipe' 0 "${prompt}Seobe\n" "$said"
 
 printf '7 Dervis\n' >"$tmp/in"

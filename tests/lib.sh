@@ -11,6 +11,9 @@ if [ $# = 1 ] && [ -s "$(dirname "$1")/emulator" ]; then
   prog+=("$1")
 fi
 export WINEDEBUG=${WINEDEBUG:--all}
+# The tests preload libraries (stdbuf's, bsd-stdio, closed-stdout) ahead of
+# a sanitizer's runtime, which would rather be loaded first.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-verify_asan_link_order=0}
 # Which standard library and system the program was built for, as
 # "library/system" (libc++/Linux, say), and how many bits its addresses
 # have: the few answers that differ by them are stated for each. The build
@@ -52,8 +55,8 @@ ctrl_z=\\$(printf %03o "0x$ctrl_z")
 failures=0
 
 # launch SOURCE [PREFIX...]: runs the program behind PREFIX with standard
-# input from the path SOURCE, or from $tmp/in through a pipe where SOURCE is
-# -, keeping its output, error and status, and where rest is set, what it
+# input from the path SOURCE (a pipe where it is <(COMMAND)), or from $tmp/in
+# through a pipe where SOURCE is -, keeping its output, error and status, and where rest is set, what it
 # left of the file SOURCE in $tmp/rest; once more where the emulator did not
 # start it (PLATFORMS.md).
 launch() {
@@ -121,7 +124,7 @@ faulty() {
   ! windows || follow=(-f)
   rm -f "$tmp/strace"
   # shellcheck disable=SC2034 # the scripts that source this use it
-  faulty=(env ASAN_OPTIONS=detect_leaks=0 timeout -k 5 60 strace "${follow[@]}" -o "$tmp/strace" -qq -P "$2"
+  faulty=(env "ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0" timeout -k 5 60 strace "${follow[@]}" -o "$tmp/strace" -qq -P "$2"
           -e "trace=$calls${4:+,$4}" -e "inject=$calls:$3")
 }
 

@@ -69,14 +69,11 @@ else
 fi
 rm -f "$tmp/in" "$tmp/out" "$tmp/rest"
 # A longer number, whose digits are zeros after its decimal point: they count.
-{ printf 0.; head -c $((limit + 1)) /dev/zero | tr '\0' 0; printf '1 T\n'; } |
-  "${prog[@]}" >"$tmp/out" 2>"$tmp/err"
-status=$?
+launch <(printf 0.; head -c $((limit + 1)) /dev/zero | tr '\0' 0; printf '1 T\n')
 longest 'a number longer than the longest string, in zeros after its point' 1 \
   'Value too large for defined data type' short
 # Zeros in front of a number do not count.
-{ head -c $((limit + 1)) /dev/zero | tr '\0' 0; printf '3 T\n'; } | "${prog[@]}" >"$tmp/out" 2>"$tmp/err"
-status=$?
+launch <(head -c $((limit + 1)) /dev/zero | tr '\0' 0; printf '3 T\n')
 check 'zeros in front of a number, more than the longest string' 0 "${prompt}T\n" ''
 
 finish

@@ -9,14 +9,12 @@
   skip "the emulator ${prog[0]##*/} does not start under a memory limit"
 
 limit=100000 # KiB of address space: the program runs, 256 MiB of input does not fit
-# limited KIB COMMAND...: COMMAND under a limit of KIB of address space.
-limited() { (ulimit -v "$1" && shift && exec "$@"); }
+# "${limited[@]}" KIB COMMAND...: COMMAND under a limit of KIB of address space;
+# no shell function, so that the shell's word on a signal stays out of $tmp/err.
+# shellcheck disable=SC2016 # expanded by sh
+limited=(sh -c 'ulimit -v "$0" && exec "$@"')
 # grow START CHAR: runs the program under the limit on START, then 256 MiB of CHAR.
-grow() {
-  { printf '%s' "$1"; head -c 268435456 /dev/zero | tr '\0' "$2"; } |
-    (ulimit -v "$limit" && exec "${prog[@]}") >"$tmp/out" 2>"$tmp/err"
-  status=$?
-}
+grow() { launch <(printf '%s' "$1"; head -c 268435456 /dev/zero | tr '\0' "$2") "${limited[@]}" "$limit"; }
 
 grow '1 ' 'a'
 check 'title larger than memory' 1 "$prompt" 'knjiga: read error: Cannot allocate memory\n'
@@ -28,7 +26,7 @@ check 'number larger than memory' 1 "$prompt" 'knjiga: read error: Cannot alloca
 # once, which the limit does not give. (libc++ tells no file's size, but
 # its title grows in steps that fit: 50 and 100 MB.)
 { printf '1 '; head -c 100000000 /dev/zero | tr '\0' a; } >"$tmp/in"
-launch "$tmp/in" limited 160000
+launch "$tmp/in" "${limited[@]}" 160000
 # 100 MB are compared here, not as a printf format: the check is then given
 # a line that says whether they were the prompt and the title.
 { printf -- "$prompt"; head -c 100000000 /dev/zero | tr '\0' a; echo; } >"$tmp/want"
@@ -43,12 +41,12 @@ rm -f "$tmp/in"
 # file cannot be had under the limit, and the title grows as it comes.
 printf '3 Seobe\n' >"$tmp/in"
 truncate -s 50G "$tmp/in"
-launch "$tmp/in" limited "$limit"
+launch "$tmp/in" "${limited[@]}" "$limit"
 check 'short title at the head of a 50 GiB file' 0 "${prompt}Seobe\n" ''
 
 # The same limit leaves room for an ordinary dialogue.
-printf '1 Seobe\n' | (ulimit -v "$limit" && exec "${prog[@]}") >"$tmp/out" 2>"$tmp/err"
-status=$?
+printf '1 Seobe\n' >"$tmp/in"
+launch - "${limited[@]}" "$limit"
 check 'ordinary title under the limit' 0 "${prompt}Seobe\n" ''
 
 # Limits so tight that little more than the program itself fits: each run
@@ -61,8 +59,7 @@ printf '3 Seobe\n' >"$tmp/in"
 printf "${prompt}Seobe\n" >"$tmp/answer"
 outcomes=() before=$failures
 for limit in $(seq 1000 20 8000); do
-  status=$({ (ulimit -v "$limit" && exec "${prog[@]}") <"$tmp/in" >"$tmp/out" 2>"$tmp/err"
-             echo $?; } 2>/dev/null)
+  launch "$tmp/in" "${limited[@]}" "$limit" 2>/dev/null
   if [ "$status" = 0 ] && cmp -s "$tmp/out" "$tmp/answer" && [ ! -s "$tmp/err" ]; then
     outcome=answered
   elif [ "$status" = 1 ] && cmp -s "$tmp/out" "$tmp/answer" -n "$(wc -c <"$tmp/out")" &&

@@ -31,11 +31,9 @@ if [ ${#prog[@]} -gt 1 ]; then
 elif ! command -v stdbuf >/dev/null || [ ! -w /dev/full ]; then
   skip_case "stdbuf: no stdbuf or no /dev/full"
 else
-  # stdbuf's library is loaded before a sanitizer's runtime, which then
-  # would refuse to start.
-  run 'export ASAN_OPTIONS=verify_asan_link_order=0' stdbuf -oL >/dev/full
+  run '' stdbuf -oL >/dev/full
   check 'full device, line-buffered' 1 - 'knjiga: write error: No space left on device\n'
-  run 'export ASAN_OPTIONS=verify_asan_link_order=0' stdbuf -e4096 >/dev/full
+  run '' stdbuf -e4096 >/dev/full
   check 'full device, standard error buffered' 1 - 'knjiga: write error: No space left on device\n'
 fi
 
