@@ -3,10 +3,20 @@
 # programs for each system, tested, and SHA256SUMS over them. With
 # KNJIGA_RELEASE_TESTS=no the programs are only built; with
 # KNJIGA_TESTED_SUMS=FILE, dist/ must be what FILE sums.
-# Usage: bash scripts/release.sh
+# Usage: bash scripts/release.sh [--needs]
+# --needs names the Debian packages that it needs, and makes nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export LC_ALL=C
+. scripts/skips.sh
+. scripts/facts.sh
+needs=(cmake g++ gzip dpkg-dev lintian apt debian-archive-keyring groff-base qemu-user wine wine64
+       g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
+for target in "${targets[@]}"; do
+  columns "$target"
+  [ "$cpu" = "$(uname -m)" ] || needs+=("g++-$triple")
+done
+[ "${1:-}" != --needs ] || { echo "${needs[*]}"; exit 0; }
 # A release is one commit: a change that git does not hold, or a file that
 # it does not track, would make a release that no commit describes.
 if ! changed=$(git status --porcelain 2>&1) || [ -n "$changed" ]; then
@@ -14,28 +24,10 @@ if ! changed=$(git status --porcelain 2>&1) || [ -n "$changed" ]; then
   echo "$changed" >&2
   exit 1
 fi
-. scripts/skips.sh
-. scripts/facts.sh
+missing=$(for p in "${needs[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || echo "$p"; done | xargs)
+[ -z "$missing" ] || { echo "release.sh: missing Debian packages: $missing" >&2; exit 1; }
 tests=${KNJIGA_RELEASE_TESTS:-yes}
 mirror=${KNJIGA_MIRROR:-http://deb.debian.org/debian}
-
-# The prerequisites first, named by the Debian packages that provide them.
-missing=()
-needs=(cmake:cmake g++:g++ gzip:gzip dpkg-shlibdeps:dpkg-dev lintian:lintian apt-get:apt
-       x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix
-       x86_64-w64-mingw32-objdump:binutils-mingw-w64-x86-64 groff:groff-base)
-for target in "${targets[@]}"; do
-  columns "$target"
-  if [ "$cpu" = "$(uname -m)" ]; then needs+=("$triple-g++:g++"); else needs+=("$triple-g++:g++-$triple"); fi
-  needs+=("qemu-$qemu:qemu-user")
-done
-for need in "${needs[@]}"; do
-  command -v "${need%%:*}" >/dev/null || missing+=("${need#*:}")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "release.sh: missing Debian packages: $(printf '%s\n' "${missing[@]}" | sort -u | xargs)" >&2
-  exit 1
-fi
 
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
   SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null) ||
@@ -304,17 +296,37 @@ canary() {
 [ "$tests" = no ] || job canary canary
 wait_jobs
 
+# unpacked NAME PACKAGE: the program in PACKAGE, as a user unpacks it, holds
+# a dialogue. It answers as the build-dist/NAME program that passed the
+# tests, run as they last ran it: behind the emulator that
+# cmake/linux-cross.cmake chose, as the last of its oldest processors.
+unpacked() {
+  local answer due emulator
+  rm -rf "$tmp/unpacked" && mkdir "$tmp/unpacked"
+  case $2 in
+  *.deb) dpkg-deb -x "$2" "$tmp/unpacked" ;;
+  *) tar -xzf "$2" -C "$tmp/unpacked" ;;
+  esac
+  mapfile -t emulator <"build-dist/$1/emulator"
+  answer=$(printf '3 Seobe\n' | "${emulator[@]}" "$(find "$tmp/unpacked" -path '*/bin/knjiga')" | od -An -c)
+  due=$(printf '3 Seobe\n' | "${emulator[@]}" "build-dist/$1/knjiga" | od -An -c)
+  { [ -n "$due" ] && [ "$answer" = "$due" ]; } ||
+    { echo "release.sh: the program in $2 answered: $answer" >&2; exit 1; }
+}
+
 for target in "${targets[@]}"; do
   columns "$target"
   # Nothing for the system to load: no NEEDED entry, no interpreter.
   ! readelf -dl "build-dist/linux-$cpu/knjiga" | grep -E 'NEEDED|INTERP' ||
     { echo "release.sh: the linux-$cpu program is not static" >&2; exit 1; }
   archive "linux-$cpu" "dist/knjiga-$version-linux-$cpu.tar.gz"
+  unpacked "linux-$cpu" "dist/knjiga-$version-linux-$cpu.tar.gz"
 
   [ "$arch" != - ] || continue
   while [ ! -s "$tmp/fetch.status" ]; do sleep 1; done
   [ "$(cat "$tmp/fetch.status")" = 0 ] || { cat "$tmp/fetch.log"; exit 1; }
   deb "deb-$arch" "$arch"
+  unpacked "deb-$arch" "dist/knjiga_${version}_$arch.deb"
   # Not an error, not a warning, and no hardening missing (which is info).
   lintian -I --pedantic --fail-on error,warning "dist/knjiga_${version}_$arch.deb" >"$tmp/log" 2>&1 ||
     { cat "$tmp/log"; echo "release.sh: lintian failed on the $arch package (its words are above)" >&2; exit 1; }
@@ -365,31 +377,6 @@ flags=$(x86_64-w64-mingw32-objdump -p build-dist/windows-x86_64/knjiga.exe)
 for flag in HIGH_ENTROPY_VA DYNAMIC_BASE NX_COMPAT; do
   grep -q "^[[:space:]]*$flag\b" <<<"$flags" ||
     { echo "release.sh: the Windows program lacks $flag" >&2; exit 1; }
-done
-
-# Each packaged Linux program, as a user unpacks it, holds a dialogue.
-for package in dist/*.deb dist/*-linux-*.tar.gz; do
-  rm -rf "$tmp/unpacked" && mkdir "$tmp/unpacked"
-  case $package in
-  *.deb) dpkg-deb -x "$package" "$tmp/unpacked" ;;
-  *) tar -xzf "$package" -C "$tmp/unpacked" ;;
-  esac
-  run=$(find "$tmp/unpacked" -path '*/bin/knjiga')
-  for target in "${targets[@]}"; do
-    columns "$target"
-    case $package in
-    *-linux-$cpu.tar.gz) name=linux-$cpu; break ;;
-    *_$arch.deb) name=deb-$arch; break ;;
-    esac
-  done
-  # It answers as the program that passed the tests, run as they last ran
-  # it: behind the emulator that cmake/linux-cross.cmake chose, as the last
-  # of its oldest processors.
-  mapfile -t emulator <"build-dist/$name/emulator"
-  answer=$(printf '3 Seobe\n' | "${emulator[@]}" "$run" | od -An -c)
-  due=$(printf '3 Seobe\n' | "${emulator[@]}" "build-dist/$name/knjiga" | od -An -c)
-  { [ -n "$due" ] && [ "$answer" = "$due" ]; } ||
-    { echo "release.sh: the program in $package answered: $answer" >&2; exit 1; }
 done
 
 (cd dist && sha256sum -- * >"$tmp/SHA256SUMS" && mv "$tmp/SHA256SUMS" . &&
