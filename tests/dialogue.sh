@@ -21,12 +21,8 @@ answers 'any character after the number'    '3-Gospodjica\n'        'Gospodjica'
 answers 'empty title line'                  '3\n\nNever read\n'     ''
 answers 'title without a final line end'    '1 Seobe'               'Seobe'
 
-# The manual page's examples of reading (blanks, CR LF, Ctrl-Z, a number
-# out of range, a character of two bytes) and what the C++ libraries answer
-# differently are run from the page, by documents and libraries.
-
-# The limits are the documents' answer tables, which the documents test
-# reads and tries at each bound.
+# The page's examples of reading, its library tables and the answer tables
+# at each bound are run from the documents, by documents and libraries.
 answers 'zero'                              '0 Tvrdjava\n'          'Tvrdjava'
 answers 'negative'                          '-42 Tvrdjava\n'        'Tvrdjava'
 
@@ -42,10 +38,9 @@ answers 'UTF-8'                             '1 Na Drini \304\207uprija\n' 'Na Dr
 answers 'bytes that are not UTF-8'          '1 \377\376\200\n'      '\377\376\200'
 answers 'only the first line is the title'  '1 Seobe\nKnjiga druga\n' 'Seobe'
 
-# A short title at the head of a very large file (sparse: it takes no room):
-# no more room is set aside for the title than any allocator gives, also
-# where the size is one that Linux tells only through fstat (FIONREAD's int
-# holds it modulo 4 GiB, here as a number below zero).
+# A short title at the head of a very large sparse file: no more room is set
+# aside than an allocator gives, also for a size that FIONREAD's int holds
+# modulo 4 GiB, here as a number below zero.
 for size in 50G 1027G; do
   printf '3 Seobe\n' >"$tmp/in"
   if truncate -s $size "$tmp/in" 2>/dev/null; then
@@ -57,18 +52,15 @@ for size in 50G 1027G; do
 done
 rm -f "$tmp/in"
 
-# A file cut short after it was opened: what is left to read is less than
-# nothing, as the offset lies past its end, and no room is set aside for it.
+# A file cut short below its offset: what is left to read is below zero.
 printf '3 Seobe\n' >"$tmp/in"
 # shellcheck disable=SC2094 # the file is cut short on purpose
 { read -r _; : >"$tmp/in"; "${prog[@]}" >"$tmp/out" 2>"$tmp/err"; status=$?; } <"$tmp/in"
 check 'a file cut short below its offset' 0 "$prompt\n" ''
 
-# A file on standard input is left just past the title's line end, or where
-# reading stopped, for whatever reads it next: another dialogue, or another
-# command (here cat). A pipe cannot give back what was read ahead.
-# leaves NAME INPUT ANSWER REST [PREFIX...]: INPUT, ANSWER and REST are
-# printf formats; the program runs behind PREFIX.
+# leaves NAME INPUT ANSWER REST [PREFIX...]: a file is left just past the
+# title's line end, or where reading stopped, for the next reader (printf
+# formats; the program runs behind PREFIX).
 leaves() {
   printf -- "$2" >"$tmp/in"
   from_file "${@:5}"
@@ -78,9 +70,8 @@ leaves() {
 # A shell that reads a line of the file before the program starts.
 after_a_line=(sh -c 'read -r _ && exec "$@"' sh)
 leaves 'not a number: reading stopped'   '  Kuca 3\nnext\n'         ''      'Kuca 3\nnext\n'
-# Windows reads CR LF as one line end, and byte 0x1A (Ctrl-Z) as the end of
-# the input: the file is left at the same byte wherever a read of the C
-# library ends, and wherever the file's offset was when the program started.
+# Windows' text rules: the file is left at the same byte wherever a read of
+# the C library ends, and wherever its offset was at the start.
 leaves 'CR LF lines after the dialogue'  "3 Seobe\\n$(printf 'a\\r\\n%.0s' $(seq 3000))" 'Seobe' \
   "$(printf 'a\\r\\n%.0s' $(seq 3000))"
 a4083=$(printf 'A%.0s' $(seq 4083))
@@ -93,9 +84,8 @@ leaves 'byte 0x1A before the start'      "HEADER\\032\\n3 S\\r\\n$(printf 'N\\r\
 # Far more than any buffer reads ahead at once.
 leaves 'a long file after the dialogue'  "3 Seobe\\n$(seq 20000 | tr '\n' ' ')" 'Seobe' \
   "$(seq 20000 | tr '\n' ' ')"
-# Windows: nothing after a Ctrl-Z is read. A pipe whose writer stays open
-# is answered at once, and a read that would fail past the Ctrl-Z is never
-# made (strace fails every read but the first).
+# Windows: nothing after a Ctrl-Z is read, from a pipe whose writer stays
+# open, or from a file whose reads past the first fail.
 if windows; then
   mkfifo "$tmp/fifo"
   exec 5<>"$tmp/fifo"

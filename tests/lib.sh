@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# Helpers for the test scripts, which drive the built program black-box:
-# sourced with the command that runs the program as the script's arguments
-# (its path, behind an emulator such as wine for a cross build).
+# Helpers for the test scripts, which drive the built program black-box.
+# Sourced with the command that runs the program as the script's arguments.
 [ $# -gt 0 ] || { echo "usage: bash $0 [EMULATOR...] PROGRAM" >&2; exit 99; }
 prog=("$@")
-# A program named alone runs as its build tree says: behind the emulator
-# that its "emulator" file names, one argument a line (none: natively).
+# A program named alone runs behind the emulator that its build tree's
+# "emulator" file names, one argument a line.
 if [ $# = 1 ] && [ -s "$(dirname "$1")/emulator" ]; then
   mapfile -t prog <"$(dirname "$1")/emulator"
   prog+=("$1")
@@ -14,11 +13,9 @@ export WINEDEBUG=${WINEDEBUG:--all}
 # The tests preload libraries (stdbuf's, bsd-stdio, closed-stdout) ahead of
 # a sanitizer's runtime, which would rather be loaded first.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-verify_asan_link_order=0}
-# Which standard library and system the program was built for, as
-# "library/system" (libc++/Linux, say), and how many bits its addresses
-# have: the few answers that differ by them are stated for each. The build
-# tree says so beside the program (its "toolchain" file), for a script run
-# by hand; KNJIGA_TOOLCHAIN and KNJIGA_BITS say it for a program elsewhere.
+# The program's "library/system" (libc++/Linux, say) and address bits, by
+# which a few answers differ: from KNJIGA_TOOLCHAIN and KNJIGA_BITS, else
+# from the "toolchain" file beside the program.
 built=$(dirname "${prog[${#prog[@]} - 1]}")/toolchain
 if [ -f "$built" ]; then
   { read -r toolchain; read -r bits; } <"$built"
@@ -27,8 +24,7 @@ toolchain=${KNJIGA_TOOLCHAIN:-${toolchain:-unknown/unknown}}
 bits=${KNJIGA_BITS:-${bits:-unknown}}
 tmp=$(mktemp -d) || exit 99
 trap 'rm -rf "$tmp"' EXIT
-# The prompt and the two complaints, read from the manual page's
-# DESCRIPTION, which is their home (tests/facts.py reads the rest).
+# The prompt and the two complaints, from the manual page's DESCRIPTION.
 page=$(dirname "${BASH_SOURCE[0]}")/../man/knjiga.1.in
 # shellcheck disable=SC2034 # the scripts that source this use them
 { IFS= read -r prompt; IFS= read -r too_large; IFS= read -r far_too_large; } < <(
@@ -38,9 +34,7 @@ page=$(dirname "${BASH_SOURCE[0]}")/../man/knjiga.1.in
     { prev = $0 }' "$page")
 [ -n "$far_too_large" ] || { echo "FAIL: no prompt and complaints read from $page"; exit 1; }
 prompt="$prompt\n"
-# page_quote WORDS: the text that the manual page quotes next after a line
-# with WORDS. Where libc++ loses a read's reason, the program says $lost;
-# wine words some errors $wine_says.
+# page_quote WORDS: the text that the manual page quotes next after WORDS.
 page_quote() {
   awk -v words="$1" 'index($0, words) { found = 1 }
     found && sub(/^\.RB \\\(lq "/, "") && sub(/" \\\(rq.?$/, "") { print; exit }' "$page"
@@ -54,11 +48,10 @@ ctrl_z=$(sed -n 's/.*the byte 0x\([0-9A-F][0-9A-F]\) (Ctrl-Z).*/\1/p' "$page")
 ctrl_z=\\$(printf %03o "0x$ctrl_z")
 failures=0
 
-# launch SOURCE [PREFIX...]: runs the program behind PREFIX with standard
-# input from the path SOURCE (a pipe where it is <(COMMAND)), or from $tmp/in
-# through a pipe where SOURCE is -, keeping its output, error and status, and where rest is set, what it
-# left of the file SOURCE in $tmp/rest; once more where the emulator did not
-# start it (PLATFORMS.md).
+# launch SOURCE [PREFIX...]: runs the program behind PREFIX on the path
+# SOURCE (<(COMMAND) for a pipe; - for $tmp/in through a pipe), keeping its
+# output, error and status, and with rest set what it left in $tmp/rest.
+# It runs once more where the emulator did not start it (PLATFORMS.md).
 launch() {
   local source=$1 try
   shift
@@ -79,22 +72,20 @@ launch() {
   done
 }
 
-# feed INPUT: runs the program with INPUT (a printf format) on a pipe. The
-# input is kept in $tmp/in, for check to show.
+# feed INPUT: runs the program on a pipe of INPUT (a printf format).
 feed() {
   printf -- "$1" >"$tmp/in"
   given=$tmp/in
   launch -
 }
 
-# fail WHY: a failed case, said.
 fail() {
   failures=$((failures + 1))
   echo "FAIL: $*"
 }
 
-# stated PATTERN ANSWER...: the ANSWER of the first PATTERN that matches the
-# toolchain; with none, a text that no run can match.
+# stated PATTERN ANSWER...: the ANSWER of the first PATTERN (a glob) that
+# matches the toolchain; with none, a text that no run can match.
 stated() {
   while [ $# -ge 2 ]; do
     # shellcheck disable=SC2254 # PATTERN is a glob
@@ -104,8 +95,7 @@ stated() {
   printf '(no answer stated for %s)' "$toolchain"
 }
 
-# string_max: the longest string of the program's C++ library, which
-# string-max beside the program says, run as the program is.
+# string_max: what string-max, beside the program, says of its longest string.
 string_max() {
   "${prog[@]:0:${#prog[@]}-1}" "$(dirname "${prog[${#prog[@]} - 1]}")/string-max"
 }
@@ -113,11 +103,9 @@ string_max() {
 windows() { [[ $toolchain == */Windows ]]; }
 
 # faulty CALL FILE FAULT [TRACED]: sets `faulty` to the strace command that
-# makes the system call CALL on FILE fail as FAULT says (strace's
-# inject=CALL:FAULT), logging it and the calls TRACED to $tmp/strace. A
-# native 32-bit program seeks with _llseek, and qemu with lseek: a seek is
-# named both ways. Wine runs a program in a process that it starts. A
-# sanitizer's leak check, which traces the program too, is left out.
+# makes CALL on FILE fail as strace's inject=CALL:FAULT says, logged with
+# TRACED to $tmp/strace. A seek is named as qemu's and as a native 32-bit
+# program's; -f follows wine's process; the leak check would trace too.
 faulty() {
   local calls=$1 follow=()
   [ "$calls" != lseek ] || calls='lseek,?_llseek'
@@ -128,12 +116,10 @@ faulty() {
           -e "trace=$calls${4:+,$4}" -e "inject=$calls:$3")
 }
 
-# injectable CASE: whether strace is here to inject a fault; where it is
-# not, the case CASE skips, saying so.
+# injectable CASE: whether strace is here; where not, CASE skips.
 injectable() { command -v strace >/dev/null || { skip_case "$1: no strace"; return 1; }; }
 
-# from_file [PREFIX...]: runs the program, behind PREFIX (strace, say), on
-# the file $tmp/in, and keeps what it left of the file in $tmp/rest.
+# from_file [PREFIX...]: launch on the file $tmp/in, keeping the rest.
 from_file() {
   given=$tmp/in
   rest=yes launch "$tmp/in" "$@"
@@ -148,8 +134,7 @@ injected() {
 # Text mode on Windows writes each line end as CR LF.
 line_ends() { if windows; then sed -z 's/\n/\r\n/g'; else cat; fi; }
 
-# escaped FILE: the first 200 bytes of FILE as a quoted string, with C's
-# escapes for line ends, tabs and bytes that are not printable ASCII.
+# escaped FILE: the first 200 bytes of FILE quoted, with C's escapes.
 escaped() {
   head -c 201 "$1" | od -An -v -tu1 | awk '
     { for (i = 1; i <= NF; i++) if (++n <= 200) {
@@ -161,11 +146,9 @@ escaped() {
     END { printf "\047%s\047%s\n", s, (n > 200 ? "..." : "") }'
 }
 
-# check NAME STATUS OUT ERR: compares the last run's exit status, standard
-# output and standard error (bytes given as printf formats) with what is due.
-# An OUT of - says that standard output went elsewhere: it is not compared.
+# check NAME STATUS OUT ERR: compares the last run's exit status, output and
+# error with what is due (printf formats); an OUT of - is not compared.
 check() {
-  # The input of the run, where feed or from_file made it.
   local input=${given:-} streams=(err) f differ=()
   given=
   [ "$3" = - ] || { streams=(out err); printf -- "$3" | line_ends >"$tmp/want.out"; }
@@ -182,16 +165,14 @@ check() {
   done
 }
 
-# left NAME REST: the last run left REST (a printf format) of its file, as
-# the run kept it in $tmp/rest.
+# left NAME REST: the last run left REST (a printf format) of its file.
 left() {
   cmp -s "$tmp/rest" <(printf -- "$2") ||
     fail "$1: left $(escaped "$tmp/rest"), expected $(printf -- "$2" | escaped /dev/stdin)"
 }
 
 # skip WHY: the whole test cannot run here (status 77); skip_case WHY: one
-# case cannot. Either is said, and where KNJIGA_SKIPS names a file (as CI
-# sets it), added to it as "TEST: WHY", so that no skip goes unseen.
+# case cannot. Each is said, and added to the file KNJIGA_SKIPS names.
 skip_case() {
   echo "skip: $*"
   [ -z "${KNJIGA_SKIPS:-}" ] || echo "$(basename "$0" .sh): $*" >>"$KNJIGA_SKIPS"

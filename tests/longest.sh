@@ -18,9 +18,8 @@ fi
 enomem='knjiga: read error: Cannot allocate memory'
 
 # longest NAME STATUS REASON [SHORT]: checks the last run; a REASON of - is
-# an answer. SHORT says that memory may run out first behind an emulator:
-# the number's digits grow by doubling to 1 GiB, for which qemu 10's
-# qemu-i386 (Debian 13) leaves a 32-bit program too little room.
+# an answer. With SHORT, memory may run out first behind an emulator: qemu
+# 10's qemu-i386 leaves too little room for digits doubled to 1 GiB.
 longest() {
   local short=
   [ "$limit" -lt 2147483646 ] || short=yes
@@ -33,10 +32,8 @@ longest() {
     check "$1" "$2" "$prompt" "knjiga: read error: $3\n"
   fi
 }
-# title LENGTH [END]: runs the program on a file of a title of LENGTH bytes
-# and END (a printf format; by default a line end and NEXT), and keeps what
-# it left of the file in $tmp/rest. The title is a sparse file's hole, which
-# takes no room, and is compared here, not as a printf format.
+# title LENGTH [END]: runs the program on a file of a title of LENGTH bytes,
+# a sparse hole, and END (a printf format; by default a line end and NEXT).
 title() {
   printf '3 ' >"$tmp/in"
   truncate -s $(($1 + 2)) "$tmp/in"
@@ -56,9 +53,8 @@ longest "a title as long as the longest string ($limit bytes)" 0 -
 title "$limit" ''
 longest "a title as long as the longest string, at the end of the input" 0 -
 [ "$status" != 0 ] || left 'the longest title at the end' ''
-# A read error leaves the file past all that was read: here all of it. Where
-# memory runs out first (g++ 16's longest string is 2 GiB), the rest of the
-# file is left after what was read.
+# A read error leaves the file past all that was read: all of it, or where
+# memory ran out first (g++ 16's longest string is 2 GiB) the rest.
 title $((limit + 1))
 longest "a title longer than the longest string" 1 'Value too large for defined data type'
 if grep -qx "$enomem" "$tmp/err"; then

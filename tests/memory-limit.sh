@@ -21,14 +21,12 @@ check 'title larger than memory' 1 "$prompt" 'knjiga: read error: Cannot allocat
 grow '' '1'
 check 'number larger than memory' 1 "$prompt" 'knjiga: read error: Cannot allocate memory\n'
 
-# A title read from a file has its room set aside at once, for as much as
-# the file holds: grown by doubling, 100 MB would need 64 and 128 MiB at
-# once, which the limit does not give. (libc++ tells no file's size, but
-# its title grows in steps that fit: 50 and 100 MB.)
+# A title from a file has its room set aside at once: grown by doubling,
+# 100 MB would need 64 and 128 MiB at once. (libc++ tells no file's size,
+# but its title grows in steps that fit: 50 and 100 MB.)
 { printf '1 '; head -c 100000000 /dev/zero | tr '\0' a; } >"$tmp/in"
 launch "$tmp/in" "${limited[@]}" 160000
-# 100 MB are compared here, not as a printf format: the check is then given
-# a line that says whether they were the prompt and the title.
+# 100 MB are compared here; check is given a line that says how they were.
 { printf -- "$prompt"; head -c 100000000 /dev/zero | tr '\0' a; echo; } >"$tmp/want"
 if cmp -s "$tmp/want" "$tmp/out"; then said='the prompt and the title'; else
   said="not the prompt and the title: $(wc -c <"$tmp/out") bytes"; fi
@@ -37,8 +35,7 @@ rm -f "$tmp/want"
 check 'title of 100 MB from a file' 0 'the prompt and the title\n' ''
 rm -f "$tmp/in"
 
-# A short title at the head of a 50 GiB file (sparse): room for the whole
-# file cannot be had under the limit, and the title grows as it comes.
+# A short title at the head of a sparse 50 GiB file, too large for the room.
 printf '3 Seobe\n' >"$tmp/in"
 truncate -s 50G "$tmp/in"
 launch "$tmp/in" "${limited[@]}" "$limit"
@@ -49,12 +46,10 @@ printf '1 Seobe\n' >"$tmp/in"
 launch - "${limited[@]}" "$limit"
 check 'ordinary title under the limit' 0 "${prompt}Seobe\n" ''
 
-# Limits so tight that little more than the program itself fits: each run
-# answers, or says in one line that memory ran out as it started, before
-# anything was read (status 1), or is not
-# started at all: the loader or the C library says why (status 127), or dies
-# without a word in the C library's start. None is ended by a signal after
-# it spoke, as by an abort for an exception that could not be thrown.
+# Limits so tight that little more than the program fits: each run answers,
+# or says in one line that memory ran out at start-up (status 1), or is not
+# started, the loader saying why (status 127) or dying without a word. None
+# is ended by a signal after it spoke, as by an exception that cannot be thrown.
 printf '3 Seobe\n' >"$tmp/in"
 printf "${prompt}Seobe\n" >"$tmp/answer"
 outcomes=() before=$failures

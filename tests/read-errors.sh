@@ -13,11 +13,9 @@ check 'standard input is a directory' 1 "$prompt" "knjiga: read error: $eisdir\n
 "${prog[@]}" <&- >"$tmp/out" 2>"$tmp/err"; status=$?
 check 'closed standard input' 1 "$prompt" "knjiga: read error: $ebadf\n"
 
-# A read that fails after a number too large for a double: converting the
-# number sets ERANGE, and the read's own reason is lost with libraries that
-# read std::cin through stdin. The program must not read again to learn it,
-# which would wait for input that may never come: the second read from the
-# FIFO fails (strace makes it), and the writer keeps the FIFO open.
+# A read that fails after a number too large for a double, which sets ERANGE
+# (PLATFORMS.md): the program must not read again to learn the reason, from
+# a FIFO whose writer stays open.
 if injectable 'read fails after a number'; then
   mkfifo "$tmp/fifo"
   exec 5<>"$tmp/fifo"
@@ -31,13 +29,10 @@ if injectable 'read fails after a number'; then
   injected "$name"
 fi
 
-# A file on standard input that cannot be left where the dialogue stopped
-# (strace fails every seek, or only the Nth): the next reader would lose
-# input or read it twice. That is a read error, reported before the answer,
-# as any read error is. libstdc++ seeks its own buffer twice; a stdio-backed
-# std::cin makes three seeks: the flush's, ftello's and the program's.
-# The file is then left past all that was read (strace counts it), but with
-# libc++ where the dialogue stopped, once the flush's seek put it there.
+# A file that cannot be left where the dialogue stopped (every seek fails, or
+# the Nth of libstdc++'s two or stdio's three: PLATFORMS.md) is a read error.
+# The file is left past all that was read, or with libc++ where the dialogue
+# stopped once the flush's seek put it there.
 if windows; then
   skip_case "offset not given back: wine seeks and reads the file through descriptors of its own"
 elif injectable 'offset not given back'; then

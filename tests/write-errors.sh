@@ -5,14 +5,12 @@
 
 printf '3 Prokleta avlija\n' >"$tmp/in"
 # run [SETUP [COMMAND...]]: runs the program on $tmp/in after the shell
-# commands SETUP, through COMMAND if given; the caller redirects its standard
-# output, which check then does not compare (-).
+# commands SETUP, behind COMMAND; the caller redirects its output.
 run() { (eval "${1:-}"; exec "${@:2}" "${prog[@]}") <"$tmp/in" 2>"$tmp/err"; status=$?; }
 
 # A full device is the documents test's, as the manual page tells it.
 if [ -w /dev/full ]; then
-  # Where the prompt's write is not flushed at once, nothing fails before
-  # the end, and the last call that set errno tells another reason.
+  # Where the prompt is not flushed at once, errno's last setter would speak.
   printf '3 Prokleta avlija' >"$tmp/in"
   run >/dev/full
   check 'full device, input without a line end' 1 - 'knjiga: write error: No space left on device\n'
@@ -21,11 +19,9 @@ else
   skip_case "full device: there is no /dev/full"
 fi
 
-# Standard output line-buffered, as C's stdout is at a terminal: the line end
-# is then written within the write of the line, whose failure a stream that
-# writes through stdout may not report. And standard error fully buffered:
-# the one line must still come out. (A terminal that hangs up is the terminal
-# test's.)
+# Standard output line-buffered, as at a terminal, where a stream that writes
+# through stdout may not report the line's failure; and standard error fully
+# buffered, whose one line must still come out.
 if [ ${#prog[@]} -gt 1 ]; then
   skip_case "stdbuf: its library would be loaded into the emulator, not the program"
 elif ! command -v stdbuf >/dev/null || [ ! -w /dev/full ]; then
@@ -40,8 +36,7 @@ fi
 run >&-
 check 'closed standard output' 1 - 'knjiga: write error: Bad file descriptor\n'
 
-# A file system that reports a failed write only when the file is closed
-# (NFS, quotas, FUSE): strace fails the close of the output file, once.
+# A file system that reports a failed write at close (NFS, quotas, FUSE).
 if windows; then
   skip_case "error at close: Windows reports no failed close"
 elif injectable 'error at close'; then
@@ -53,8 +48,7 @@ elif injectable 'error at close'; then
   injected 'output file fails at close'
 fi
 
-# A pipe whose reader is already gone: its only read end is closed before
-# the program starts, so the first write fails every time.
+# A pipe whose only read end is closed before the program starts.
 mkfifo "$tmp/pipe"
 # shellcheck disable=SC2094 # one end opened, then the other, then one closed
 exec 3<>"$tmp/pipe" 4>"$tmp/pipe" 3<&-
@@ -73,12 +67,9 @@ else
 fi
 exec 4>&-
 
-# The prompt fits under a file size limit of 1024 bytes and the answer does
-# not, so the failure comes at the second line; what fits of it is written
-# (one byte less where the prompt ends with CR LF).
-# The input is still left for the next reader, past the title.
-# Under wine, a server started under the limit could not write its files:
-# one is started first (ctest's is up already), and stays a minute.
+# Under a file size limit of 1024 bytes the answer fails, after what fits of
+# it; the input is still left past the title. Wine's server could not write
+# its files under the limit: one is started first, for a minute.
 printf '3 %01000d\nrest\n' 0 >"$tmp/in"
 ! windows || "$(command -v wineserver || echo /usr/lib/wine/wineserver)" -p60 >/dev/null 2>&1
 from_file bash -c 'ulimit -f 1; trap "" XFSZ; exec "$@"' bash
