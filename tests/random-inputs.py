@@ -1,12 +1,10 @@
-"""Random inputs from a fixed seed: 1500, or 500 behind an emulator, where
-each run costs many times as much; every other one is read from a file.
+"""Random inputs from a fixed seed: 1500, or 500 behind an emulator; every
+other four are read from a file or a socket.
 
-Where every C++ library reads an input alike, a model of the reading rules
-that the manual page states gives the exact answer, and for a file what is
-left for the next reader. Where libraries differ (a letter that one of them
-reads as part of a number, a number too small for a normal double), the
-answer need only be a complaint or bytes taken from the input. Either way
-the program exits 0 and says nothing on standard error.
+A model of the manual page's reading rules gives the exact answer, and what
+a file leaves for the next reader. Where the page does not say what this
+build's library reads, the answer need only be a complaint or bytes of the
+input. Either way the program exits 0 and says nothing on standard error.
 
     python3 tests/random-inputs.py [EMULATOR...] PROGRAM"""
 

@@ -37,19 +37,13 @@ def until(done, what):
 
 
 def hung_up(how, typed, log=None):
-    """The program's exit status, screen and standard error, where the
-    terminal (raw) hangs up:
-    - "written": standard output is the terminal, standard input a pipe.
-      Once the prompt shows, the terminal hangs up, and then typed comes
-      down the pipe: the answer is written to a terminal that is gone.
-    - "complete": standard input and output are the terminal, typed a whole
-      dialogue typed at once; strace (logging to log) holds the program as
-      its read returns, and the terminal hangs up then: the answer is due,
-      and its write fails.
-    - "waiting" or "stopped": after typed was typed, while the program
-      waits to read more, or while it is stopped there and then continued.
-      A read waiting then fails (EIO); one made after it finds the end of
-      the input instead. Linux on x86-64 shows what a process waits in
+    """The program's exit status, screen and standard error, where the raw
+    terminal hangs up:
+    - "written": once the prompt shows, before typed comes down a pipe;
+    - "complete": as the read of typed, a whole dialogue, returns (strace,
+      logging to log, holds it), so that the answer's write fails;
+    - "waiting" or "stopped": while the program waits to read more, or is
+      stopped there and then continued; /proc shows the wait on x86-64
       (read on descriptor 0: system call 0, or 3 for a 32-bit program)."""
     master, slave = facts.terminal(raw=True)
     # Whether the terminal holds typed bytes that no read has taken.
