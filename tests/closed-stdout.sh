@@ -17,8 +17,8 @@ launch - env "LD_PRELOAD=$library"
 check 'answer to a file, input from a pipe' 0 "${prompt}Seobe\n" "$said"
 
 printf '7 Dervis\n' >"$tmp/in"
-LD_PRELOAD=$library "${prog[@]}" <"$tmp/in" 2>"$tmp/err" | cat >"$tmp/out"
-status=${PIPESTATUS[0]}
+# shellcheck disable=SC2016 # expanded by bash
+launch "$tmp/in" bash -c 'set -o pipefail && LD_PRELOAD=$0 "$@" | cat' "$library"
 check 'complaint to a pipe, input from a file' 0 "${prompt}$too_large\n" "$said"
 
 finish

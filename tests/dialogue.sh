@@ -54,8 +54,8 @@ rm -f "$tmp/in"
 
 # A file cut short below its offset: what is left to read is below zero.
 printf '3 Seobe\n' >"$tmp/in"
-# shellcheck disable=SC2094 # the file is cut short on purpose
-{ read -r _; : >"$tmp/in"; "${prog[@]}" >"$tmp/out" 2>"$tmp/err"; status=$?; } <"$tmp/in"
+# shellcheck disable=SC2016 # expanded by sh
+launch "$tmp/in" sh -c 'read -r _ && : >"$0" && exec "$@"' "$tmp/in"
 check 'a file cut short below its offset' 0 "$prompt\n" ''
 
 # leaves NAME INPUT ANSWER REST [PREFIX...]: a file is left just past the
@@ -105,7 +105,8 @@ fi
 
 # Two dialogues from one open file, one after the other.
 printf '3 Seobe\n7 Dervis i smrt\n' >"$tmp/in"
-{ "${prog[@]}"; "${prog[@]}"; } <"$tmp/in" >"$tmp/out" 2>"$tmp/err"; status=$?
+# shellcheck disable=SC2016 # expanded by sh
+launch "$tmp/in" sh -c '"$@" && exec "$@"' sh
 check 'two dialogues from one file' 0 "${prompt}Seobe\n${prompt}$too_large\n" ''
 
 finish

@@ -10,7 +10,8 @@ ebadf=$(stated '*/Windows' "$wine_says" '*' 'Bad file descriptor')
 launch "$tmp"
 check 'standard input is a directory' 1 "$prompt" "knjiga: read error: $eisdir\n"
 
-"${prog[@]}" <&- >"$tmp/out" 2>"$tmp/err"; status=$?
+# shellcheck disable=SC2016 # expanded by sh
+launch /dev/null sh -c 'exec "$@" <&-' sh
 check 'closed standard input' 1 "$prompt" "knjiga: read error: $ebadf\n"
 
 # A read that fails after a number too large for a double, which sets ERANGE

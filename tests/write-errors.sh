@@ -4,15 +4,15 @@
 . "$(dirname "$0")/lib.sh"
 
 printf '3 Prokleta avlija\n' >"$tmp/in"
-# run [SETUP [COMMAND...]]: runs the program on $tmp/in after the shell
-# commands SETUP, behind COMMAND; the caller redirects its output.
-run() { (eval "${1:-}"; exec "${@:2}" "${prog[@]}") <"$tmp/in" 2>"$tmp/err"; status=$?; }
+# run SETUP [COMMAND...]: launch on $tmp/in behind COMMAND, after the sh
+# commands SETUP, which redirect standard output (so check takes -).
+run() { launch "$tmp/in" sh -c "$1"$'\n''exec "$@"' sh "${@:2}"; }
 
 # A full device is the documents test's, as the manual page tells it.
 if [ -w /dev/full ]; then
   # Where the prompt is not flushed at once, errno's last setter would speak.
   printf '3 Prokleta avlija' >"$tmp/in"
-  run >/dev/full
+  run 'exec >/dev/full'
   check 'full device, input without a line end' 1 - 'knjiga: write error: No space left on device\n'
   printf '3 Prokleta avlija\n' >"$tmp/in"
 else
@@ -27,13 +27,13 @@ if [ ${#prog[@]} -gt 1 ]; then
 elif ! command -v stdbuf >/dev/null || [ ! -w /dev/full ]; then
   skip_case "stdbuf: no stdbuf or no /dev/full"
 else
-  run '' stdbuf -oL >/dev/full
+  run 'exec >/dev/full' stdbuf -oL
   check 'full device, line-buffered' 1 - 'knjiga: write error: No space left on device\n'
-  run '' stdbuf -e4096 >/dev/full
+  run 'exec >/dev/full' stdbuf -e4096
   check 'full device, standard error buffered' 1 - 'knjiga: write error: No space left on device\n'
 fi
 
-run >&-
+run 'exec >&-'
 check 'closed standard output' 1 - 'knjiga: write error: Bad file descriptor\n'
 
 # A file system that reports a failed write at close (NFS, quotas, FUSE).
@@ -41,8 +41,7 @@ if windows; then
   skip_case "error at close: Windows reports no failed close"
 elif injectable 'error at close'; then
   faulty close "$tmp/out" error=EDQUOT
-  # shellcheck disable=SC2094 # strace only names the file
-  run '' "${faulty[@]}" >"$tmp/out"
+  run '' "${faulty[@]}"
   check 'output file fails at close' 1 "${prompt}Prokleta avlija\n" \
     'knjiga: write error: Disk quota exceeded\n'
   injected 'output file fails at close'
@@ -55,12 +54,12 @@ exec 3<>"$tmp/pipe" 4>"$tmp/pipe" 3<&-
 # Wine's C runtime reports both this and the file size limit as EINVAL.
 epipe=$(stated '*/Windows' "$wine_says" '*' 'Broken pipe')
 efbig=$(stated '*/Windows' "$wine_says" '*' 'File too large')
-run "trap '' PIPE" >&4
+run "trap '' PIPE; exec >&4"
 check 'reader gone, SIGPIPE ignored' 1 - "knjiga: write error: $epipe\n"
 if windows; then
   skip_case "SIGPIPE at its default: Windows has no SIGPIPE"
 elif [ -z "$(trap -p PIPE)" ]; then
-  run >&4
+  run 'exec >&4'
   check 'reader gone, SIGPIPE kills quietly' $((128 + 13)) - ''
 else
   skip_case "SIGPIPE at its default: this shell was started with it ignored"
