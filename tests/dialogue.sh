@@ -14,15 +14,12 @@ answers() {
   fi
 }
 
-# Where the title starts: exactly one byte after the number is dropped.
-answers 'title on the line after the number' '3\nNa Drini cuprija\n' 'Na Drini cuprija'
-answers 'title after one space'             '3 Na Drini cuprija\n'  'Na Drini cuprija'
-answers 'any character after the number'    '3-Gospodjica\n'        'Gospodjica'
-answers 'empty title line'                  '3\n\nNever read\n'     ''
-answers 'title without a final line end'    '1 Seobe'               'Seobe'
-
 # The page's examples of reading, its library tables and the answer tables
 # at each bound are run from the documents, by documents and libraries.
+
+# Exactly one byte after the number is dropped; zero and below are titles too.
+answers 'any character after the number'    '3-Gospodjica\n'        'Gospodjica'
+answers 'empty title line'                  '3\n\nNever read\n'     ''
 answers 'zero'                              '0 Tvrdjava\n'          'Tvrdjava'
 answers 'negative'                          '-42 Tvrdjava\n'        'Tvrdjava'
 
@@ -30,13 +27,11 @@ answers 'negative'                          '-42 Tvrdjava\n'        'Tvrdjava'
 answers 'empty input'                       ''                      ''
 answers 'only white space'                  ' \n\t\n'               ''
 answers 'input ends after a number line'    '3\n'                   ''
-answers 'not a number, then a number'       'x 3 Title\n'           ''
 
 # The title comes back byte for byte.
 answers 'NUL byte'                          '1 a\0b\n'              'a\0b'
 answers 'UTF-8'                             '1 Na Drini \304\207uprija\n' 'Na Drini \304\207uprija'
 answers 'bytes that are not UTF-8'          '1 \377\376\200\n'      '\377\376\200'
-answers 'only the first line is the title'  '1 Seobe\nKnjiga druga\n' 'Seobe'
 
 # A short title at the head of a very large sparse file: no more room is set
 # aside than an allocator gives, also for a size that FIONREAD's int holds
