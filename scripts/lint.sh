@@ -3,8 +3,8 @@
 # source's style, .clang-format), clang-tidy (.clang-tidy), cppcheck, and
 # for every shell script shellcheck (.shellcheckrc), for every Python file
 # pyflakes, for every file codespell (.codespellrc); that CMakePresets.json
-# and the README's install table follow cmake/targets.txt; and that every mutant of scripts/mutants.py
-# still applies. CI runs it; so do `cmake --build --preset lint` and
+# and the README's install table follow cmake/targets.txt; and that every
+# mutant of scripts/mutants.py still applies. CI runs it; so do `cmake --build --preset lint` and
 # `bash scripts/lint.sh`.
 # Debian and Ubuntu: apt-get install clang-format clang-tidy cppcheck shellcheck pyflakes3 codespell
 set -euo pipefail
@@ -40,66 +40,56 @@ check cppcheck cppcheck -q --error-exitcode=1 --inline-suppr --std=c++17 \
 check shellcheck shellcheck "${shell[@]}"
 mapfile -t python < <(for f in "${files[@]}"; do case $f in *.py) echo "$f" ;; esac; done)
 check pyflakes pyflakes3 "${python[@]}"
-# CMakePresets.json follows cmake/targets.txt: a configure, build and test
-# preset for each target, named as the target, which it builds (the cross
-# preset's KNJIGA_TARGET), and no other; but x86_64, which the release
-# preset builds natively on the x86-64 machines the presets are for.
-presets() {
+# CMakePresets.json and the README's install table follow cmake/targets.txt.
+# A configure, build and test preset for each target, named as the target,
+# which it builds (the cross preset's KNJIGA_TARGET), and no other; but
+# x86_64, which the release preset builds natively. A README row for each
+# target, naming its static archive, its Debian package where it has one
+# (with its Debian release where that is not 12), and the oldest processors
+# that the release tests it on (outside parentheses, as qemu names them but
+# for case, spaces and hyphens); and no other. (CI's targets stage checks
+# the kernel column against each program.)
+targets() {
   python3 - <<'EOT'
-import json, sys
-targets = {l.split()[0] for l in open("cmake/targets.txt") if l.strip() and not l.startswith("#")}
+import json, re, sys
+targets = [l.split() for l in open("cmake/targets.txt") if l.strip() and not l.startswith("#")]
+names = {t[0] for t in targets}
 presets = json.load(open("CMakePresets.json"))
 found = []
 for kind in ("configurePresets", "buildPresets", "testPresets"):
-    names = {p["name"] for p in presets[kind] if kind != "configurePresets" or p.get("inherits") == "cross"}
-    found += ["no %s %s" % (kind[:-1], n) for n in sorted(targets - names - {"x86_64"})]
-    found += ["%s %s is no target" % (kind[:-1], n) for n in sorted(names - targets) if kind[0] == "c"]
-found += ["configure preset %s names its own target" % p["name"] for p in presets["configurePresets"]
+    have = {p["name"] for p in presets[kind] if kind != "configurePresets" or p.get("inherits") == "cross"}
+    found += ["CMakePresets.json: no %s %s" % (kind[:-1], n) for n in sorted(names - have - {"x86_64"})]
+    found += ["CMakePresets.json: %s %s is no target" % (kind[:-1], n)
+              for n in sorted(have - names) if kind[0] == "c"]
+found += ["CMakePresets.json: preset %s names its own target" % p["name"] for p in presets["configurePresets"]
           if p.get("inherits") == "cross" and "KNJIGA_TARGET" in p.get("cacheVariables", {})]
-print("\n".join("CMakePresets.json: " + f for f in found))
-sys.exit(1 if found else 0)
-EOT
-}
-check presets presets
-# The README's install table follows it too: a row for each target, naming
-# its static archive and, where it has one, its Debian package, the Debian
-# release that package needs where that is not 12, and the oldest
-# processors on which the release tests it (outside parentheses, as qemu
-# names them but for case, spaces and hyphens); and no other.
-# (CI's targets stage checks the kernel column against each program.)
-install_table() {
-  python3 - <<'EOT'
-import re, sys
-targets = [l.split() for l in open("cmake/targets.txt") if l.strip() and not l.startswith("#")]
 rows = [l for l in open("README.md") if "-linux-" in l and l.startswith("|")]
 debian = {"bookworm": None, "trixie": "13", "forky": "14"}
-found = []
+key = lambda model: re.sub(r"[^a-z0-9]", "", model.lower())
+aliases = {"qemu64": "anyx8664", "pentium2": "pentiumii"}
 for name, _, arch, _, oldest, suite in targets:
     row = [r for r in rows if "`knjiga-VERSION-linux-%s.tar.gz`" % name in r]
     if len(row) != 1:
-        found.append("%d rows for %s" % (len(row), name))
+        found.append("README.md: %d install rows for %s" % (len(row), name))
         continue
     package = re.search(r"`knjiga_VERSION_([a-z0-9]+)\.deb`( \(Debian (\d+)\))?", row[0])
     said = package and (package.group(1), package.group(3))
     due = (arch, debian.get(suite, suite)) if arch != "-" else None
     if said != due:
-        found.append("%s: the row says package %s, the list %s" % (name, said, due))
-    key = lambda model: re.sub(r"[^a-z0-9]", "", model.lower())
-    aliases = {"qemu64": "anyx8664", "pentium2": "pentiumii"}
+        found.append("README.md: %s's row says package %s, the list %s" % (name, said, due))
     cell = row[0].split("|")[4]
     named = sorted(key(m) for m in re.sub(r"\(.*?\)", "", cell).split(","))
     tested = sorted(aliases.get(m, key(m)) for m in oldest.split(","))
     if oldest == "-" and "(tested as qemu's own)" not in cell:
-        found.append("%s: qemu models none of its processors: the row must say so" % name)
+        found.append("README.md: qemu models none of %s's processors: the row must say so" % name)
     elif oldest != "-" and named != tested:
-        found.append("%s: the row names the processors %s, the list %s" % (name, named, tested))
+        found.append("README.md: %s's row names the processors %s, the list %s" % (name, named, tested))
 if len(rows) != len(targets):
-    found.append("%d rows for %d targets" % (len(rows), len(targets)))
-print("\n".join("README.md's install table: " + f for f in found))
-sys.exit(1 if found else 0)
+    found.append("README.md: %d install rows for %d targets" % (len(rows), len(targets)))
+sys.exit("\n".join(found) if found else 0)
 EOT
 }
-check install-table install_table
+check targets targets
 # Each mutant of the mutation run still finds the code it changes.
 check mutants python3 scripts/mutants.py --check
 check codespell codespell "${files[@]}"

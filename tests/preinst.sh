@@ -13,7 +13,7 @@ trap 'rm -rf "$tmp"' EXIT
 failures=0
 fail() { failures=$((failures + 1)); echo "FAIL: $*"; }
 # The archives the release makes for Linux, one per target.
-archives=$(grep -v '^#' "$here/cmake/targets.txt" | awk 'NF { printf "|%s", $1 }')
+archives=$(cd "$here" && . scripts/facts.sh && for t in "${targets[@]}"; do columns "$t"; printf '|%s' "$cpu"; done)
 archives="knjiga-@VERSION@-linux-(${archives#|})\\.tar\\.gz instead"
 
 # run PREINST ACTION MACHINE WANT: runs it as dpkg would on MACHINE.
