@@ -106,15 +106,8 @@ def reading():
     check("examples of reading: a table of them", len(rows) >= 10, True)
     for data, (answer, rest) in rows.items():
         due = (0, PROMPT + EOL + answer + EOL, b"")
-        with tempfile.TemporaryFile(buffering=0) as file:
-            file.write(data)
-            file.seek(0)
-            done = facts.run(PROG, stdin=file)
-            check("examples of reading: %r, from a file" % data,
-                  (done.returncode, done.stdout, done.stderr, file.read()), due + (rest,))
-        done = facts.run(PROG, input=data)
-        check("examples of reading: %r, from a pipe" % data,
-              (done.returncode, done.stdout, done.stderr), due)
+        check("examples of reading: %r, from a file" % data, facts.fed(PROG, data, 0), due + (rest,))
+        check("examples of reading: %r, from a pipe" % data, facts.fed(PROG, data), due + (None,))
 
 
 def libraries():

@@ -6,9 +6,11 @@ import functools
 import os
 import re
 import select
+import socket
 import string
 import subprocess
 import sys
+import tempfile
 import tty
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -51,6 +53,28 @@ def run(prog, **how):
             return done
         print("note: the emulator did not start the program; running it again")
     return done
+
+
+def fed(prog, data, start=None):
+    """The exit status, output and error of prog on data, and what it left
+    of a file for the next reader (None for a pipe or a socket). A file's
+    offset is start when the program starts; None is a pipe, and "socket" a
+    socket, which is read as a pipe is."""
+    if start is None:
+        done = run(prog, input=data)
+        return done.returncode, done.stdout, done.stderr, None
+    if start == "socket":
+        ours, theirs = socket.socketpair()
+        with ours, theirs:
+            ours.sendall(data)
+            ours.shutdown(socket.SHUT_WR)
+            done = run(prog, stdin=theirs.fileno())
+        return done.returncode, done.stdout, done.stderr, None
+    with tempfile.TemporaryFile(buffering=0) as file:
+        file.write(b"h" * start + data)
+        file.seek(start)
+        done = run(prog, stdin=file)
+        return done.returncode, done.stdout, done.stderr, file.read()
 
 
 def terminal(raw=False):

@@ -13,9 +13,7 @@ import os
 import random
 import re
 import shlex
-import socket
 import sys
-import tempfile
 from concurrent.futures import ThreadPoolExecutor
 from decimal import Decimal
 
@@ -174,32 +172,10 @@ def inputs(rng, count):
     return [kinds[i % len(kinds)]() for i in range(count)]
 
 
-def run(data, start):
-    """Standard output, standard error and status of the program on data,
-    and what it left of a file for the next reader (None for a pipe or a
-    socket). A file's offset is start when the program starts; None is a
-    pipe, and "socket" a socket, which is read as a pipe is."""
-    if start is None:
-        done = facts.run(PROG, input=data)
-        return done.stdout, done.stderr, done.returncode, None
-    if start == "socket":
-        ours, theirs = socket.socketpair()
-        with ours, theirs:
-            ours.sendall(data)
-            ours.shutdown(socket.SHUT_WR)
-            done = facts.run(PROG, stdin=theirs.fileno())
-        return done.stdout, done.stderr, done.returncode, None
-    with tempfile.TemporaryFile(buffering=0) as file:
-        file.write(b"h" * start + data)
-        file.seek(start)
-        done = facts.run(PROG, stdin=file)
-        return done.stdout, done.stderr, done.returncode, file.read()
-
-
 def fault(data, start):
     """What is wrong with the program's run on data; None if nothing, and
     whether the answer was known exactly."""
-    out, err, status, rest = run(data, start)
+    status, out, err, rest = facts.fed(PROG, data, start)
     answer = out[len(PROMPT):-len(EOL)]
     due = model(data)
     if status != 0 or err:
