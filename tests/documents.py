@@ -46,9 +46,8 @@ def answers():
             for number in numbers:
                 # The title as typed: blanks inside it and at its end are kept.
                 typed = b"%r T  x\t\n" % number
-                done, due = facts.run(PROG, input=typed), answer or b"T  x\t"
-                check("%s: typed %r" % (document, typed),
-                      (done.returncode, done.stdout, done.stderr), (0, PROMPT + EOL + due + EOL, b""))
+                check("%s: typed %r" % (document, typed), facts.fed(PROG, typed),
+                      (0, PROMPT + EOL + (answer or b"T  x\t") + EOL, b"", None))
     # The README's facts in its sentences: the answer to input that is not
     # a number (a quoted text, or an empty line), and the status of a
     # written answer, the first number of its Exit status section.
@@ -57,12 +56,10 @@ def answers():
     said = next(s for s in re.split(r"(?<=\.) |\n\n| ```", text) if " not a number " in s).strip()
     quoted = re.search(r"`([^`]*)`", said)
     answer = quoted.group(1).encode() if quoted else b"" if "empty line" in said else b"(none read)"
-    done = facts.run(PROG, input=b"Seobe\n")
-    check("the README: %s" % said, done.stdout, PROMPT + EOL + answer + EOL)
+    check("the README: %s" % said, facts.fed(PROG, b"Seobe\n")[1], PROMPT + EOL + answer + EOL)
     status = int(re.search(r"## Exit status\D*(\d+)", text).group(1))
-    done = facts.run(PROG, input=b"3 Seobe\n")
     check("the README: status %d when the answer was written" % status,
-          (done.returncode, done.stdout), (status, PROMPT + EOL + b"Seobe" + EOL))
+          facts.fed(PROG, b"3 Seobe\n")[:2], (status, PROMPT + EOL + b"Seobe" + EOL))
     # What the README says qemu cannot run is what the tests declare.
     check("the README names what qemu cannot run, as tests/skips.txt declares it",
           facts.readme_beyond_qemu(), facts.declared_skips("qemu"))
@@ -118,13 +115,11 @@ def libraries():
     check("library tables: a column for %s" % facts.column(PROG), (typed is None, letters is None),
           (False, False))
     for given, answer in (typed or {}).items():
-        done = facts.run(PROG, input=given + b"\n")
-        check(given.decode(), (done.returncode, done.stdout), (0, PROMPT + EOL + answer + EOL))
+        check(given.decode(), facts.fed(PROG, given + b"\n")[:2], (0, PROMPT + EOL + answer + EOL))
     for letter, does in (letters or {}).items():
-        done = facts.run(PROG, input=b"3%sSeobe\n" % letter.encode())
         answer = {"ends": b"Seobe", "spoils": b""}.get(does, b"(no answer known)")
         check("3%sSeobe: the %s %s the number" % (letter, letter, does),
-              (done.returncode, done.stdout), (0, PROMPT + EOL + answer + EOL))
+              facts.fed(PROG, b"3%sSeobe\n" % letter.encode())[:2], (0, PROMPT + EOL + answer + EOL))
 
 
 def examples():
