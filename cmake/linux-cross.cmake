@@ -1,5 +1,5 @@
 # Build for Linux on one of the processors of cmake/targets.txt, named as
-# there, with the GNU compiler for it:
+# there or by its GNU triple, with the GNU compiler for it:
 #   cmake -B build-riscv64 --toolchain cmake/linux-cross.cmake -DKNJIGA_TARGET=riscv64
 # The tests run the program natively where this machine runs it, else under
 # qemu-user; -DKNJIGA_CPU=MODEL runs it under qemu as that processor (one of
@@ -15,11 +15,12 @@ set(names)
 foreach(line IN LISTS lines)
   string(REGEX REPLACE "[ \t]+" ";" fields "${line}")
   list(GET fields 0 name)
+  list(GET fields 1 triple)
   list(APPEND names ${name})
-  if(KNJIGA_TARGET STREQUAL name)
+  if(KNJIGA_TARGET STREQUAL name OR KNJIGA_TARGET STREQUAL triple)
     set(cpu ${name})
-    list(GET fields 1 triple)
     list(GET fields 3 qemu)
+    break()
   endif()
 endforeach()
 if(NOT cpu)
