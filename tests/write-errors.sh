@@ -7,13 +7,14 @@ printf '3 Prokleta avlija\n' >"$tmp/in"
 # run SETUP [COMMAND...]: launch on $tmp/in behind COMMAND, after the sh
 # commands SETUP, which redirect standard output (so check takes -).
 run() { launch "$tmp/in" sh -c "$1"$'\n''exec "$@"' sh "${@:2}"; }
+# fails NAME REASON SETUP [COMMAND...]: run, which must fail to write for REASON.
+fails() { run "${@:3}"; check "$1" 1 - "knjiga: write error: $2\n"; }
 
 # A full device is the documents test's, as the manual page tells it.
 if [ -w /dev/full ]; then
   # Where the prompt is not flushed at once, errno's last setter would speak.
   printf '3 Prokleta avlija' >"$tmp/in"
-  run 'exec >/dev/full'
-  check 'full device, input without a line end' 1 - 'knjiga: write error: No space left on device\n'
+  fails 'full device, input without a line end' 'No space left on device' 'exec >/dev/full'
   printf '3 Prokleta avlija\n' >"$tmp/in"
 else
   skip_case "full device: there is no /dev/full"
@@ -27,14 +28,11 @@ if [ ${#prog[@]} -gt 1 ]; then
 elif ! command -v stdbuf >/dev/null || [ ! -w /dev/full ]; then
   skip_case "stdbuf: no stdbuf or no /dev/full"
 else
-  run 'exec >/dev/full' stdbuf -oL
-  check 'full device, line-buffered' 1 - 'knjiga: write error: No space left on device\n'
-  run 'exec >/dev/full' stdbuf -e4096
-  check 'full device, standard error buffered' 1 - 'knjiga: write error: No space left on device\n'
+  fails 'full device, line-buffered' 'No space left on device' 'exec >/dev/full' stdbuf -oL
+  fails 'full device, standard error buffered' 'No space left on device' 'exec >/dev/full' stdbuf -e4096
 fi
 
-run 'exec >&-'
-check 'closed standard output' 1 - 'knjiga: write error: Bad file descriptor\n'
+fails 'closed standard output' 'Bad file descriptor' 'exec >&-'
 
 # A file system that reports a failed write at close (NFS, quotas, FUSE).
 if windows; then
@@ -54,8 +52,7 @@ exec 3<>"$tmp/pipe" 4>"$tmp/pipe" 3<&-
 # Wine's C runtime reports both this and the file size limit as EINVAL.
 epipe=$(stated '*/Windows' "$wine_says" '*' 'Broken pipe')
 efbig=$(stated '*/Windows' "$wine_says" '*' 'File too large')
-run "trap '' PIPE; exec >&4"
-check 'reader gone, SIGPIPE ignored' 1 - "knjiga: write error: $epipe\n"
+fails 'reader gone, SIGPIPE ignored' "$epipe" "trap '' PIPE; exec >&4"
 if windows; then
   skip_case "SIGPIPE at its default: Windows has no SIGPIPE"
 elif [ -z "$(trap -p PIPE)" ]; then
