@@ -12,8 +12,7 @@ shift
 # The library must be in the program, or the dialogues below prove nothing.
 printf '1 x\n' >"$tmp/in"
 launch - env KNJIGA_BSD_STDIO_SAY=1 "LD_PRELOAD=$library"
-[ "$(cat "$tmp/err")" = 'bsd-stdio: loaded' ] ||
-  { echo "FAIL: the library was not loaded into the program: $(escaped "$tmp/err")"; exit 1; }
-echo "ok: the library is loaded into the program"
+check 'the library is loaded into the program' 0 "${prompt}x\n" 'bsd-stdio: loaded\n'
+[ "$failures" = 0 ] || exit 1
 rm -rf "$tmp"
 exec bash "$(dirname "$0")/dialogue.sh" env "LD_PRELOAD=$library" "$@"

@@ -32,29 +32,29 @@ page=$(dirname "${BASH_SOURCE[0]}")/../man/knjiga.1.in
     d && sub(/^\.RB \\\(lq "/, "") && sub(/" \\\(rq$/, "") { gsub(/\\ /, " "); print }
     d && prev == ".TP" && sub(/^\.B /, "") { print }
     { prev = $0 }' "$page")
-[ -n "$far_too_large" ] || { echo "FAIL: no prompt and complaints read from $page"; exit 1; }
-prompt="$prompt\n"
 # page_quote WORDS: the text that the manual page quotes next after WORDS.
 page_quote() {
   awk -v words="$1" 'index($0, words) { found = 1 }
     found && sub(/^\.RB \\\(lq "/, "") && sub(/" \\\(rq.?$/, "") { print; exit }' "$page"
 }
-lost=$(page_quote "loses the read's own reason")
-wine_says=$(page_quote 'Under wine')
-if [ -z "$lost" ] || [ -z "$wine_says" ]; then echo "FAIL: no quoted error messages read from $page"; exit 1; fi
+# shellcheck disable=SC2034 # the scripts that source this use them
+lost=$(page_quote "loses the read's own reason") wine_says=$(page_quote 'Under wine')
 # The byte that ends the input on Windows, as a printf format.
 ctrl_z=$(sed -n 's/.*the byte 0x\([0-9A-F][0-9A-F]\) (Ctrl-Z).*/\1/p' "$page")
-[ -n "$ctrl_z" ] || { echo "FAIL: no Ctrl-Z byte read from $page"; exit 1; }
-ctrl_z=\\$(printf %03o "0x$ctrl_z")
+for fact in prompt too_large far_too_large lost wine_says ctrl_z; do
+  [ -n "${!fact}" ] || { echo "FAIL: no $fact read from $page"; exit 1; }
+done
+prompt="$prompt\n" ctrl_z=\\$(printf %03o "0x$ctrl_z")
 failures=0
 
 # launch SOURCE [PREFIX...]: runs the program behind PREFIX on the path
 # SOURCE (<(COMMAND) for a pipe; - for $tmp/in through a pipe), keeping its
-# output, error and status, and with rest set what it left in $tmp/rest.
-# It runs once more where the emulator did not start it (PLATFORMS.md).
+# output, error and status, and with rest set what it left in $tmp/rest;
+# once more where the emulator did not start it (PLATFORMS.md).
 launch() {
   local source=$1 try
   shift
+  [ "$source" != - ] && [ "$source" != "$tmp/in" ] || given=$tmp/in
   for try in 1 2; do
     : >"$tmp/rest"
     if [ "$source" = - ]; then
@@ -73,11 +73,7 @@ launch() {
 }
 
 # feed INPUT: runs the program on a pipe of INPUT (a printf format).
-feed() {
-  printf -- "$1" >"$tmp/in"
-  given=$tmp/in
-  launch -
-}
+feed() { printf -- "$1" >"$tmp/in" && launch -; }
 
 fail() {
   failures=$((failures + 1))
@@ -120,10 +116,7 @@ faulty() {
 injectable() { command -v strace >/dev/null || { skip_case "$1: no strace"; return 1; }; }
 
 # from_file [PREFIX...]: launch on the file $tmp/in, keeping the rest.
-from_file() {
-  given=$tmp/in
-  rest=yes launch "$tmp/in" "$@"
-}
+from_file() { rest=yes launch "$tmp/in" "$@"; }
 
 # injected NAME: the case NAME fails unless strace's log shows its fault.
 injected() {
