@@ -30,9 +30,8 @@ def described(*args):
 
 
 def program(args, usage="[EMULATOR...] PROGRAM"):
-    """The command that runs the program: args, and where they name a
-    program alone, the emulator that its build tree names before it. With
-    no args, the test's usage, and status 99."""
+    """The command that runs the program that args name, as lib.sh finds
+    it; with no args, the test's usage, and status 99."""
     if not args:
         print("usage: python3 %s %s" % (sys.argv[0], usage), file=sys.stderr)
         sys.exit(99)
@@ -56,25 +55,24 @@ def run(prog, **how):
 
 
 def fed(prog, data, start=None):
-    """The exit status, output and error of prog on data, and what it left
-    of a file for the next reader (None for a pipe or a socket). A file's
-    offset is start when the program starts; None is a pipe, and "socket" a
-    socket, which is read as a pipe is."""
+    """The exit status, output and error of prog on data from a pipe (start
+    None), a socket ("socket") or a file at offset start; and what it left
+    of a file for the next reader (None for a pipe or a socket)."""
+    rest = None
     if start is None:
         done = run(prog, input=data)
-        return done.returncode, done.stdout, done.stderr, None
-    if start == "socket":
+    elif start == "socket":
         ours, theirs = socket.socketpair()
         with ours, theirs:
             ours.sendall(data)
             ours.shutdown(socket.SHUT_WR)
             done = run(prog, stdin=theirs.fileno())
-        return done.returncode, done.stdout, done.stderr, None
-    with tempfile.TemporaryFile(buffering=0) as file:
-        file.write(b"h" * start + data)
-        file.seek(start)
-        done = run(prog, stdin=file)
-        return done.returncode, done.stdout, done.stderr, file.read()
+    else:
+        with tempfile.TemporaryFile(buffering=0) as file:
+            file.write(b"h" * start + data)
+            file.seek(start)
+            done, rest = run(prog, stdin=file), file.read()
+    return done.returncode, done.stdout, done.stderr, rest
 
 
 def terminal(raw=False):
@@ -102,9 +100,8 @@ def screen(master, until=None):
 
 
 def typed_at(prog, prompt, typed, **how):
-    """Runs prog on a new terminal, its standard streams, and types typed
-    once prompt shows (none: types nothing). Returns its exit status and
-    what the screen showed, each line ending in LF as the program wrote it."""
+    """Runs prog on a new terminal, typing typed once prompt shows (if any):
+    its exit status and the screen, each line ending in LF as written."""
     master, slave = terminal()
     child = subprocess.Popen(prog, stdin=slave, stdout=slave, stderr=slave,
                              start_new_session=True, **how)
@@ -170,8 +167,7 @@ def section(name):
 
 def tables(name):
     """The tables of the manual page's section NAME, each a list of rows
-    (its heading first), each row a list of cells. A table's first line
-    is its format, and "_" a rule."""
+    (its heading first), each row a list of cells."""
     found, rows = [], None
     for line in section(name):
         if line == ".TS":

@@ -2,10 +2,9 @@
 
     python3 tests/terminal.py [EMULATOR...] PROGRAM
 
-Typed: the program runs on a terminal and is answered at its prompt; the
-screen then shows the dialogue. Hung up, as when an ssh session drops:
-what was cut short is an error (status 1, one line on standard error),
-never an answer or a success. Each HOW of hung_up says when it hangs up."""
+Typed: the screen shows the dialogue typed at the prompt. Hung up, as when
+an ssh session drops: what was cut short is an error (status 1, one line
+on standard error), never an answer or a success."""
 
 import fcntl
 import os
