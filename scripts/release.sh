@@ -296,17 +296,21 @@ canary() {
 [ "$tests" = no ] || job canary canary
 wait_jobs
 
-# unpacked NAME PACKAGE: the program in PACKAGE, as a user unpacks it, holds
-# a dialogue. It answers as the build-dist/NAME program that passed the
-# tests, run as they last ran it: behind the emulator that
-# cmake/linux-cross.cmake chose, as the last of its oldest processors.
+# unpacked NAME PACKAGE: PACKAGE, as a user unpacks it, holds the manual
+# page and the documents, and its program holds a dialogue. It answers as
+# the build-dist/NAME program that passed the tests, run as they last ran
+# it: behind the emulator that cmake/linux-cross.cmake chose, as the last of
+# its oldest processors.
 unpacked() {
-  local answer due emulator
+  local answer due emulator file
   rm -rf "$tmp/unpacked" && mkdir "$tmp/unpacked"
   case $2 in
   *.deb) dpkg-deb -x "$2" "$tmp/unpacked" ;;
   *) tar -xzf "$2" -C "$tmp/unpacked" ;;
   esac
+  for file in man/man1/knjiga.1.gz doc/knjiga/README.md doc/knjiga/copyright doc/knjiga/changelog.gz; do
+    find "$tmp/unpacked" -path "*/share/$file" | grep -q . || { echo "release.sh: $2 holds no share/$file" >&2; exit 1; }
+  done
   mapfile -t emulator <"build-dist/$1/emulator"
   answer=$(printf '3 Seobe\n' | "${emulator[@]}" "$(find "$tmp/unpacked" -path '*/bin/knjiga')" | od -An -c)
   due=$(printf '3 Seobe\n' | "${emulator[@]}" "build-dist/$1/knjiga" | od -An -c)
