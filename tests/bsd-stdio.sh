@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
-# The dialogues again, with the stdio of the BSDs and macOS where it differs
-# from glibc's: bsd-stdio.cpp, preloaded, makes glibc's fflush do nothing to
-# a stream open only for reading, and its exit leave the offset alone. So
-# input left in a file for the next reader is shown to need no more than
-# what POSIX promises of every C library.
+# The dialogues again, with bsd-stdio.cpp preloaded, which gives glibc the
+# stdio of the BSDs and macOS: what a file leaves for the next reader needs
+# no more than POSIX promises of every C library.
 #   bash tests/bsd-stdio.sh LIBRARY PROGRAM
 [ $# -ge 2 ] || { echo "usage: $0 LIBRARY PROGRAM" >&2; exit 99; }
 library=$1

@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Preloaded into the program (LD_PRELOAD), this reports each stdio call on
-// stdout made after stdout's fclose, which the C standard leaves undefined.
-// The call is not passed on. Each report, and the close itself, is one line
-// on standard error, so that a run shows what reached the closed stream.
-// <cstdio> is not included: it declares some of these functions noexcept,
-// and the definitions below would then not match.
+// Preloaded into the program, this reports each stdio call on stdout after
+// its fclose, and the close itself, in a line on standard error, and fails
+// the call. <cstdio> would declare some of these functions noexcept.
 #include <cstdarg>
 #include <cstring>
 #include <dlfcn.h>

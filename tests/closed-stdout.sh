@@ -1,8 +1,6 @@
 #!/usr/bin/env bash
-# Nothing reaches standard output after the program closes it: the C
-# standard leaves any use of a closed stream undefined. closed-stdout.cpp,
-# preloaded, reports each stdio call on the closed stdout; the runtime's
-# flush at exit is where one would come from.
+# Nothing reaches standard output after the program closes it, which C
+# leaves undefined: closed-stdout.cpp, preloaded, reports each stdio call on it.
 #   bash tests/closed-stdout.sh LIBRARY PROGRAM
 [ $# -ge 2 ] || { echo "usage: $0 LIBRARY PROGRAM" >&2; exit 99; }
 library=$1

@@ -2,14 +2,9 @@
 
     python3 tests/documents.py answers|examples|libraries [EMULATOR...] PROGRAM
 
-answers: every table of answers (the manual page's DESCRIPTION, the
-README's) holds at each row's bounds; each of the page's examples of
-reading holds, from a file and from a pipe; the page's exit statuses and
-quoted message hold. examples: every example session of the README and the page
-runs as written in a terminal, with the program as knjiga, the screen
-compared byte for byte; where the program reads the terminal, the lines
-between the prompt and the answer are typed. libraries: the page's tables
-of what each C++ library answers, in the column of this build's."""
+answers: the tables of answers, exit statuses and examples of reading.
+examples: the example sessions, run in a terminal as written. libraries:
+the page's tables of what each C++ library answers, in this build's column."""
 
 import math
 import re

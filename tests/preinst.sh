@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
-# Each package's preinst, scripts/ARCH.preinst, run as dpkg runs it before an
-# install, on each processor as uname -m names it. Its "# refuses:" and
-# "# takes:" lines name them, and neither may be empty: it must refuse the
-# first, saying which archive of cmake/targets.txt to take instead, and take
-# the second. An upgrade is an install; an abort-upgrade is always taken.
+# Each scripts/ARCH.preinst, run as dpkg runs it, on the processors that its
+# "# refuses:" lines name, which it refuses, naming an archive to take
+# instead, and on those of its "# takes:" lines, which it takes.
 #   bash tests/preinst.sh [PREINST...]    (by default every scripts/*.preinst)
 here=$(dirname "$0")/..
 [ $# -gt 0 ] || set -- "$here"/scripts/*.preinst

@@ -1,10 +1,6 @@
-"""Random inputs from a fixed seed: 1500, or 500 behind an emulator; every
-other four are read from a file or a socket.
-
-A model of the manual page's reading rules gives the exact answer, and what
-a file leaves for the next reader. Where the page does not say what this
-build's library reads, the answer need only be a complaint or bytes of the
-input. Either way the program exits 0 and says nothing on standard error.
+"""Random inputs from a fixed seed, some from a file or a socket, answered
+as a model of the manual page's reading rules says. Where the page does not
+say what this build's library reads, a complaint or bytes of the input pass.
 
     python3 tests/random-inputs.py [EMULATOR...] PROGRAM"""
 

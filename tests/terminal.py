@@ -1,10 +1,7 @@
-"""A person at a terminal, and a terminal that hangs up.
+"""A person at a terminal, and a terminal that hangs up, as when an ssh
+session drops: what was cut short is an error, never an answer.
 
-    python3 tests/terminal.py [EMULATOR...] PROGRAM
-
-Typed: the screen shows the dialogue typed at the prompt. Hung up, as when
-an ssh session drops: what was cut short is an error (status 1, one line
-on standard error), never an answer or a success."""
+    python3 tests/terminal.py [EMULATOR...] PROGRAM"""
 
 import fcntl
 import os
