@@ -1,17 +1,10 @@
 #!/usr/bin/env bash
-# Runs a script in a fresh minimal Debian system, as a new user's would be:
-#   bash .ci/debian.sh SUITE SCRIPT [FILE...]
-# makes SUITE (bullseye, trixie, ...) with debootstrap --variant=minbase in a
-# scratch folder, copies the project's files (as git lists them) to /src and
-# the FILEs to /files, mounts /proc, /sys, /dev and /dev/pts there, updates
-# apt's lists and runs the bash SCRIPT as root in /src. Everything is
-# unmounted and removed afterwards, also when a step fails. Exit status 77: the mirror cannot be
-# reached. The minimal system is kept in /var/cache/knjiga-ci/SUITE.tar, and
-# made again when it is a week old; packages that apt downloads are kept in
-# /var/cache/knjiga-ci/SUITE-apt/ (delete both to start afresh). With the
-# SCRIPT --prepare, it only makes that system, if it is not fresh.
-# KNJIGA_FORCE_QEMU is passed on, so that a run here can be made as on a
-# kernel that runs no 32-bit x86 program (PLATFORMS.md).
+# Runs the bash SCRIPT as root in /src of a fresh minimal Debian SUITE, with
+# the project's files there and the FILEs in /files; --prepare only makes
+# the system. Status 77: the mirror cannot be reached.
+#   bash .ci/debian.sh SUITE SCRIPT|--prepare [FILE...]
+# The system is kept a week in /var/cache/knjiga-ci/SUITE.tar, and apt's
+# downloads in SUITE-apt/ there: delete both to start afresh.
 set -euo pipefail
 suite=$1 script=$2
 shift 2

@@ -1,17 +1,9 @@
 #!/usr/bin/env bash
-# What newcomers do on a fresh Debian or Ubuntu, run there as root by
-# debian.sh. A contributor who installs the least that builds it (the install
-# line of HACKING.md) builds the program with the README's first command, is
-# answered, and runs the README's test command, where the tests that need
-# more skip; a user who installs the README's one line runs the test command
-# again, on the tests that skipped, whole or in part (the others ran on the
-# same program), and nothing skips. Then every other command of HACKING.md, as it
-# stands there on a line of its own between ``` lines, each in a clean
-# tree: but the lint's, which the lint stage of .ci/run runs. Then each
-# PRESET given, as PRESET=PACKAGE,PACKAGE with what it needs beyond that.
-# Each test run says what skipped, as "skipped: NAME-STEP TEST[: CASE]"
-# (scripts/skips.sh).
-#   bash .ci/new-user.sh NAME [PRESET=PACKAGES...]
+# What newcomers do on a fresh Debian, run there by debian.sh: HACKING.md's
+# least install and the README's commands, then the README's install line
+# for the tests that skipped; the static archive installed as root and as a
+# new user; HACKING.md's commands; each PRESET, with the PACKAGES it needs.
+#   bash .ci/new-user.sh NAME [PRESET=PACKAGE,PACKAGE...]
 set -euo pipefail
 . scripts/skips.sh
 system=$1

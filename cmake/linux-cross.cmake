@@ -49,13 +49,10 @@ else()
   set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 endif()
 
-# This file is the one place that says how a program for the target runs
-# here; the tests and scripts/release.sh follow it (the build tree's
-# "emulator" file). An x86-64 kernel built to take 32-bit programs runs one
-# itself: its C library's loader, run once, tells. A dynamically linked one
-# also needs that loader in its place, which qemu does not: qemu finds it
-# under -L. KNJIGA_FORCE_QEMU=1 in the environment runs it under qemu all the
-# same, as on a kernel that does not take it.
+# How a program for the target runs here is said only in this file, which
+# the build tree's "emulator" file carries. An x86-64 kernel may run a 32-bit
+# program itself: the loader, run once, tells (PLATFORMS.md). A dynamically
+# linked one needs the loader in /lib too; qemu finds it under -L.
 if(cpu STREQUAL i686 AND CMAKE_HOST_SYSTEM_PROCESSOR STREQUAL x86_64
    AND NOT "$ENV{KNJIGA_FORCE_QEMU}" AND NOT KNJIGA_CPU)
   execute_process(COMMAND ${sysroot}/lib/ld-linux.so.2 --help

@@ -1,11 +1,7 @@
 #!/usr/bin/env bash
-# The lint checks, each of which must find nothing: clang-format (the
-# source's style, .clang-format), clang-tidy (.clang-tidy), cppcheck, and
-# for every shell script shellcheck (.shellcheckrc), for every Python file
-# pyflakes, for every file codespell (.codespellrc); that CMakePresets.json
-# and the README's install table follow cmake/targets.txt; and that every
-# mutant of scripts/mutants.py still applies. CI runs it; so do `cmake --build --preset lint` and
-# `bash scripts/lint.sh`.
+# The lint checks, each of which must find nothing: the tools, each with its
+# settings file; the presets and the README's install table against
+# cmake/targets.txt; and the mutants against the source (HACKING.md, Lint).
 # Debian and Ubuntu: apt-get install clang-format clang-tidy cppcheck shellcheck pyflakes3 codespell
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -40,15 +36,10 @@ check cppcheck cppcheck -q --error-exitcode=1 --inline-suppr --std=c++17 \
 check shellcheck shellcheck "${shell[@]}"
 mapfile -t python < <(for f in "${files[@]}"; do case $f in *.py) echo "$f" ;; esac; done)
 check pyflakes pyflakes3 "${python[@]}"
-# CMakePresets.json and the README's install table follow cmake/targets.txt.
-# A configure, build and test preset for each target, named as the target,
-# which it builds (the cross preset's KNJIGA_TARGET), and no other; but
-# x86_64, which the release preset builds natively. A README row for each
-# target, naming its static archive, its Debian package where it has one
-# (with its Debian release where that is not 12), and the oldest processors
-# that the release tests it on (outside parentheses, as qemu names them but
-# for case, spaces and hyphens); and no other. (CI's targets stage checks
-# the kernel column against each program.)
+# A preset of each kind for each target but x86_64 (the release preset's),
+# named as it and naming no target of its own; a README row for each
+# target, naming its archive, package and oldest processors (outside
+# parentheses, as qemu names them but for case, spaces and hyphens).
 targets() {
   python3 - <<'EOT'
 import json, re, sys

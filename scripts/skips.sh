@@ -1,16 +1,9 @@
 #!/usr/bin/env bash
-# Sourced by the scripts that run the test suite (CI and the release), so
-# that no skip goes unseen:
-#   tested NAME BUILD COMMAND...
-# runs COMMAND, which tests the build tree BUILD, passing on its output and
-# status. Each test that skipped, and each case that a test skipped, is
-# said as "skipped: NAME TEST[: CASE: WHY]", with the reason that BUILD's
-# expected-skips file declares (tests/skips.txt). In CI (CI set), a skip
-# that it does not declare fails, naming it. Where KNJIGA_CI_SKIPS names a
-# file, the skips are added to it too, and where KNJIGA_CI_PASSED names
-# one, each test that passed, as "NAME TEST". Where it fails, tested_why
-# says why: the tests that failed and the first failing case, or the skips
-# not declared.
+# tested NAME BUILD COMMAND...: runs COMMAND, which tests the build tree
+# BUILD, and says each test or case that skipped, with the reason that
+# tests/skips.txt declares; in CI, a skip it does not declare fails. Where it
+# fails, tested_why says why. KNJIGA_CI_SKIPS and KNJIGA_CI_PASSED, where
+# set, name files that collect the skips and the tests that passed.
 
 # declared BUILD SKIP: the reason that BUILD's expected-skips gives for SKIP.
 declared() {
