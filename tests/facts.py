@@ -11,7 +11,6 @@ import string
 import subprocess
 import sys
 import tempfile
-import tty
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 os.environ.setdefault("WINEDEBUG", "-all")  # wine's own diagnostics stay out of the program's
@@ -75,15 +74,6 @@ def fed(prog, data, start=None):
     return done.returncode, done.stdout, done.stderr, rest
 
 
-def terminal(raw=False):
-    """A new pseudo-terminal, as (master, slave). Raw: each byte is read as
-    soon as it is typed, and a line end is written as it is."""
-    master, slave = os.openpty()
-    if raw:
-        tty.setraw(slave)
-    return master, slave
-
-
 def screen(master, until=None):
     """What the terminal whose master end is master shows: up to the first
     until, or to its close, when every program on it has ended."""
@@ -102,7 +92,7 @@ def screen(master, until=None):
 def typed_at(prog, prompt, typed, **how):
     """Runs prog on a new terminal, typing typed once prompt shows (if any):
     its exit status and the screen, each line ending in LF as written."""
-    master, slave = terminal()
+    master, slave = os.openpty()
     child = subprocess.Popen(prog, stdin=slave, stdout=slave, stderr=slave,
                              start_new_session=True, **how)
     os.close(slave)

@@ -91,11 +91,6 @@ stated() {
   printf '(no answer stated for %s)' "$toolchain"
 }
 
-# string_max: what string-max, beside the program, says of its longest string.
-string_max() {
-  "${prog[@]:0:${#prog[@]}-1}" "$(dirname "${prog[${#prog[@]} - 1]}")/string-max"
-}
-
 windows() { [[ $toolchain == */Windows ]]; }
 
 # faulty CALL FILE FAULT [TRACED]: sets `faulty` to the strace command that

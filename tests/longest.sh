@@ -5,7 +5,8 @@
 . "$(dirname "$0")/lib.sh"
 
 [ "$bits" = 32 ] || { echo "FAIL: a test for 32-bit programs, run on one of $bits bits"; exit 1; }
-read -r limit compiler < <(string_max)
+# string-max, beside the program, says its longest string.
+read -r limit compiler < <("${prog[@]:0:${#prog[@]}-1}" "$(dirname "${prog[${#prog[@]} - 1]}")/string-max")
 [[ $limit =~ ^[0-9]+$ ]] || { echo "FAIL: string-max says no longest string: $limit"; exit 1; }
 # The longest title that the manual page names for the g++ that built it.
 if [ -n "$compiler" ]; then

@@ -16,23 +16,16 @@ archives="knjiga-@VERSION@-linux-(${archives#|})\\.tar\\.gz instead"
 
 # run PREINST ACTION MACHINE WANT: runs it as dpkg would on MACHINE.
 run() {
-  local said ok=
   printf '#!/bin/sh\necho %s\n' "$3" >"$tmp/uname"
   chmod +x "$tmp/uname"
   PATH=$tmp:$PATH sh "$1" "$2" >"$tmp/out" 2>"$tmp/err"
   status=$?
-  said=$(cat "$tmp/out" "$tmp/err")
   if [ "$4" = refuse ]; then
-    [ $status = 1 ] && [ ! -s "$tmp/out" ] && grep -q "processor is $3:" "$tmp/err" &&
-      grep -Eq -- "$archives" "$tmp/err" && ok=yes
+    [ $status = 1 ] && grep -q "processor is $3:" "$tmp/err" && grep -Eq -- "$archives" "$tmp/err"
   else
-    [ $status = 0 ] && [ -z "$said" ] && ok=yes
-  fi
-  if [ -n "$ok" ]; then
-    echo "ok: $(basename "$1") $2 on $3: it must $4 it, and does"
-  else
-    fail "$(basename "$1") $2 on $3: it must $4 it: status $status: $said"
-  fi
+    [ $status = 0 ] && [ ! -s "$tmp/err" ]
+  fi && [ ! -s "$tmp/out" ] && { echo "ok: $(basename "$1") $2 on $3: it must $4 it, and does"; return; }
+  fail "$(basename "$1") $2 on $3: it must $4 it: status $status: $(cat "$tmp/out" "$tmp/err")"
 }
 
 for preinst; do

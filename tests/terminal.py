@@ -13,6 +13,7 @@ import sys
 import tempfile
 import termios
 import time
+import tty
 
 import facts
 
@@ -41,7 +42,8 @@ def hung_up(how, typed, log=None):
     - "waiting" or "stopped": while the program waits to read more, or is
       stopped there and then continued; /proc shows the wait on x86-64
       (read on descriptor 0: system call 0, or 3 for a 32-bit program)."""
-    master, slave = facts.terminal(raw=True)
+    master, slave = os.openpty()
+    tty.setraw(slave)  # each byte read as typed, each line end written as it is
     # Whether the terminal holds typed bytes that no read has taken.
     unread = lambda: fcntl.ioctl(slave, termios.FIONREAD, b"1234") != b"\0" * 4
     pipe = subprocess.PIPE
