@@ -41,9 +41,11 @@ check pyflakes pyflakes3 "${python[@]}"
 # target, naming its archive, package and oldest processors (outside
 # parentheses, as qemu names them but for case, spaces and hyphens).
 targets() {
-  python3 - <<'EOT'
+  . scripts/facts.sh
+  printf '%s\n' "${targets[@]}" >"$tree/targets"
+  python3 - "$tree/targets" <<'EOT'
 import json, re, sys
-targets = [l.split() for l in open("cmake/targets.txt") if l.strip() and not l.startswith("#")]
+targets = [l.split() for l in open(sys.argv[1])]
 names = {t[0] for t in targets}
 presets = json.load(open("CMakePresets.json"))
 found = []
