@@ -336,6 +336,7 @@ for target in "${targets[@]}"; do
     { cat "$tmp/log"; echo "release.sh: lintian failed on the $arch package (its words are above)" >&2; exit 1; }
   ! grep hardening "$tmp/log" || { echo "release.sh: the $arch program lacks hardening" >&2; exit 1; }
 done
+echo "unpacked: each Linux archive and package holds the page and the documents, and its program answers"
 # The releases that the README says a package needs are the first whose C
 # library its Depends takes: each has it, and the one before it has not.
 # Each release's glibc, in order:
