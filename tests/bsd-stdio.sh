@@ -3,7 +3,7 @@
 # stdio of the BSDs and macOS: what a file leaves for the next reader needs
 # no more than POSIX promises of every C library.
 #   bash tests/bsd-stdio.sh LIBRARY PROGRAM
-[ $# -ge 2 ] || { echo "usage: $0 LIBRARY PROGRAM" >&2; exit 99; }
+[ $# -ge 2 ] || { echo "usage: bash $0 LIBRARY PROGRAM" >&2; exit 99; }
 library=$1
 shift
 . "$(dirname "$0")/lib.sh"

@@ -2,7 +2,7 @@
 # Nothing reaches standard output after the program closes it, which C
 # leaves undefined: closed-stdout.cpp, preloaded, reports each stdio call on it.
 #   bash tests/closed-stdout.sh LIBRARY PROGRAM
-[ $# -ge 2 ] || { echo "usage: $0 LIBRARY PROGRAM" >&2; exit 99; }
+[ $# -ge 2 ] || { echo "usage: bash $0 LIBRARY PROGRAM" >&2; exit 99; }
 library=$1
 shift
 . "$(dirname "$0")/lib.sh"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The manual page formats without a single warning. Its text for Windows,
 # where a build makes one, holds each of its sections, with CR LF line ends.
+[ $# -ge 1 ] || { echo "usage: bash $0 PAGE [TEXT]" >&2; exit 99; }
 command -v man >/dev/null || { echo "SKIP: man is not installed"; exit 77; }
 # As a terminal shows it, and as lintian formats it.
 for width in 80 120; do
