@@ -5,7 +5,9 @@
 # KNJIGA_TESTED_SUMS=FILE, dist/ must be what FILE sums.
 # Usage: bash scripts/release.sh [--needs]
 # --needs names the Debian packages that it needs, and makes nothing.
-set -euo pipefail
+set -eEuo pipefail
+# A command that stops the release unawares says so, as its last line.
+trap 'echo "release.sh: a command failed with status $?: $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
 export LC_ALL=C
 . scripts/skips.sh
