@@ -4,7 +4,8 @@
 # for the tests that skipped; the static archive installed as root and as a
 # new user; HACKING.md's commands; each PRESET, with the PACKAGES it needs.
 #   bash .ci/new-user.sh NAME [PRESET=PACKAGE,PACKAGE...]
-set -euo pipefail
+set -eEuo pipefail
+trap 'echo "new-user.sh: a command failed with status $?: $BASH_COMMAND" >&2' ERR
 . scripts/skips.sh
 system=$1
 shift

@@ -3,7 +3,8 @@
 # static x86-64 archive and amd64 package in /files: the static program holds
 # the dialogues, a read error and write errors; the package is refused, and
 # apt says which C library it needs.
-set -euo pipefail
+set -eEuo pipefail
+trap 'echo "old-system.sh: a command failed with status $?: $BASH_COMMAND" >&2' ERR
 . scripts/skips.sh
 . /etc/os-release
 echo "-- $PRETTY_NAME, $(ldd --version | head -n 1)"
