@@ -33,7 +33,7 @@ tested() {
     fi
   done < <(sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (Skipped)$/\1/p' "$log" | tee "$log.tests"
            # a test that skipped whole says why too: once is enough.
-           grep -v -F -f <(sed 's/$/: /' "$log.tests") "$cases")
+           grep -v -F -f <(sed 's/$/: /' "$log.tests") "$cases" || true)
   sed -n "s/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) \.* *Passed .*/$name \1/p" "$log" \
     >>"${KNJIGA_CI_PASSED:-/dev/null}"
   tested_why="failed: $(sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (\(Failed\|Timeout\|Not Run\))$/\1/p' \
