@@ -10,18 +10,21 @@ reported as stale, never passed over. Each runs on one build, the one whose
 library or system runs its code (the key it stands under), unless
 EQUIVALENT names it there, with the reason that no test can see it. The
 source tree is copied to a scratch folder, configured once with the
-configure preset PRESET, and for each mutant of PRESET built again and
-tested with ctest, which stops at the first test that fails: the mutant is
-then killed. The run fails on a mutant that survives, that does not
-build, or that is stale. NAMEs run those mutants alone, wherever they
-belong. A mutant takes 5 to 30 seconds; the last line sums up. --check
-only reports the stale mutants, as the lint does."""
+configure preset PRESET. The unmutated program must first pass every test
+that CTest runs there: a red suite, or a test that did not run, would kill
+any mutant. Then each mutant of PRESET is built and tested with ctest, which
+stops at the first test that fails: the mutant is then killed. The run fails
+on a mutant that survives, that does not build, or that is stale, and on a
+run of no mutant. NAMEs run those mutants alone, wherever they belong. A
+mutant takes 5 to 30 seconds; the last line sums up. --check only reports
+the stale mutants, as the lint does."""
 
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ET
 
 # The mutants, each under the build whose library or system runs its code:
 # (name, text, replacement), or two texts and their replacements.
@@ -110,6 +113,7 @@ MUTANTS = {
         ("CR LF after the number not dropped whole", "first == '\\r' && std::cin.peek() == '\\n'", "false"),
         ("a CR and any byte after it dropped", "std::cin.peek() == '\\n'", "true"),
         ("CR before the line end kept", "title.pop_back();", "(void)0;"),
+        ("an empty title's last byte read", "if (!title.empty() && title.back()", "if (title.back()"),
         ("CR at the end of the input dropped", "to_char_type(next));\n    }\n",
          "to_char_type(next));\n    }\n    if (!title.empty() && title.back() == '\\r')\n        title.pop_back();\n"),
         ("Ctrl-Z does not end the title", "next != ctrl_z && next != eof", "next != eof"),
@@ -194,7 +198,26 @@ def main():
     if run("cmake", "--preset", preset).returncode != 0:
         sys.exit("mutants.py: the preset %s does not configure" % preset)
     counts = {"killed": 0, "survived": 0, "stale": 0, "does not build": 0}
+    junit = os.path.join(scratch, "junit.xml")
+
+    def tested(*options):
+        """ctest's status, and the status of each test that it ran, from its
+        JUnit report: run, fail, notrun (skipped) or disabled."""
+        done = run("ctest", "--test-dir", build, "--no-tests=error", "--output-junit", junit,
+                   "-j", str(os.cpu_count() or 2), *options)
+        ran = ET.parse(junit).getroot() if os.path.exists(junit) else []
+        return done, {t.get("name"): t.get("status") for t in ran}
+
     try:
+        if run("cmake", "--build", build).returncode != 0:
+            sys.exit("mutants.py: the unmutated program does not build on %s" % preset)
+        done, statuses = tested()
+        unrun = sorted(n for n, status in statuses.items() if status not in ("run", "disabled"))
+        if done.returncode != 0 or unrun or not statuses:
+            print(done.stdout)
+            sys.exit("mutants.py: the unmutated program does not pass the suite on %s: %s"
+                     % (preset, ", ".join(unrun) or "ctest status %d" % done.returncode))
+        print("unmutated: passes the %d tests that run on %s" % (len(statuses), preset), flush=True)
         for mutant in chosen:
             mutated = apply(original, mutant)
             if mutated is None:
@@ -205,13 +228,12 @@ def main():
                 if run("cmake", "--build", build).returncode != 0:
                     outcome = "does not build"
                 else:
-                    tests = run("ctest", "--test-dir", build, "--stop-on-failure",
-                                "-j", str(os.cpu_count() or 2))
-                    failed = [l.split(" - ")[1].split()[0] for l in tests.stdout.splitlines()
-                              if " - " in l and ("(Failed)" in l or "(Timeout)" in l)]
-                    outcome = "killed" if tests.returncode != 0 else "survived"
-                    if failed:
-                        outcome += " by " + failed[0]
+                    done, statuses = tested("--stop-on-failure")
+                    failed = [n for n, status in statuses.items() if status == "fail"]
+                    # Only a test that failed kills: not one that could not run.
+                    outcome = "killed by " + failed[0] if failed else "survived"
+                    if failed == ["emulator-start"] or done.returncode != 0 and not failed:
+                        sys.exit("mutants.py: %s: the suite did not run:\n%s" % (mutant[0], done.stdout))
             counts[outcome.split(" by ")[0]] += 1
             print("%-42s %s" % (mutant[0], outcome), flush=True)
     finally:
@@ -223,6 +245,8 @@ def main():
         shutil.rmtree(scratch)
     print("%s: %d mutants: %s" % (preset, len(chosen),
                                   ", ".join("%d %s" % (n, k) for k, n in counts.items())))
+    if not chosen:
+        sys.exit("mutants.py: no mutant ran on %s" % preset)
     if len(chosen) > counts["killed"]:
         print("mutants.py: every mutant must be killed: mend a survivor with a test that"
               " kills it, or name it in EQUIVALENT with the reason (HACKING.md)")
