@@ -13,6 +13,7 @@ cache=/var/cache/knjiga-ci
 mkdir -p "$cache/$suite-apt/partial"
 root=$(mktemp -d "/var/tmp/knjiga-$suite.XXXXXX")
 mounted=()
+# shellcheck disable=SC2317 # the EXIT trap runs it
 cleanup() {
   local m i
   for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
@@ -59,10 +60,14 @@ for m in /proc /sys /dev /dev/pts "$cache/$suite-apt"; do
   mounted+=("$target")
 done
 # A mirror that cannot be reached is no failure of the project's (status 77).
+# The cases that the tests skipped are said after the script.
+status=0
 chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
-  DEBIAN_FRONTEND=noninteractive CI="${CI:-}" CTEST_PARALLEL_LEVEL="$(nproc)" \
+  DEBIAN_FRONTEND=noninteractive CI="${CI:-}" CTEST_PARALLEL_LEVEL="$(nproc)" KNJIGA_SKIPS=/tmp/skips \
   KNJIGA_FORCE_QEMU="${KNJIGA_FORCE_QEMU:-}" bash -euo pipefail -c "cd /src
     if ! apt-get update >/tmp/log 2>&1 || grep -q '^[WE]: Failed to fetch' /tmp/log; then
       cat /tmp/log; echo 'SKIP: the mirror cannot be reached'; exit 77
     fi
-    $script"
+    $script" || status=$?
+[ ! -f "$root/tmp/skips" ] || sed 's/^/skipped: /' "$root/tmp/skips"
+exit $status

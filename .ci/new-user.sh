@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
-# What newcomers do on a fresh Debian, run there by debian.sh: HACKING.md's
-# least install and the README's commands, then the README's install line
-# for the tests that skipped; the static archive installed as root and as a
-# new user; HACKING.md's commands; each PRESET, with the PACKAGES it needs.
-#   bash .ci/new-user.sh NAME [PRESET=PACKAGE,PACKAGE...]
+# What newcomers do on a fresh Debian, run there by debian.sh with the
+# release's amd64 package in /files: HACKING.md's least install and the
+# README's commands, then the README's install line and the test command
+# again; the package and the static archive installed and removed by the
+# README's lines, as root and as a new user; HACKING.md's commands; each
+# PRESET, with the PACKAGES it needs.
+#   bash .ci/new-user.sh [PRESET=PACKAGE,PACKAGE...]
 set -eEuo pipefail
 trap 'echo "new-user.sh: a command failed with status $?: $BASH_COMMAND" >&2' ERR
-. scripts/skips.sh
-system=$1
-shift
 export DEBIAN_FRONTEND=noninteractive
 # install_line FILE: the one line of FILE that installs what builds knjiga.
 install_line() {
@@ -34,64 +33,74 @@ answer=$(printf '3 Seobe\n' | eval "$run" 2>&1 | tail -n 1)
   { echo "new-user.sh: the dialogue answered: $answer" >&2; exit 1; }
 echo "   the README's first command builds the program, and it answers"
 echo "-- the test command"
-tested "$system-least" build eval "$test" | tee /tmp/least
-skipped=$(sed -n "s/^skipped: $system-least \([a-z-]*\).*/\1/p" /tmp/least | sort -u | paste -sd '|')
-echo "-- $readme, and the test command again, on the tests that skipped: $skipped"
+eval "$test"
+echo "-- $readme, and the test command again"
 quietly eval "$readme -y"
 echo "   $(python3 --version)"
-tested "$system-readme" build eval "$test -R '^($skipped)\$'"
+eval "$test"
+! ctest --test-dir build --show-only=json-v1 | grep '"DISABLED"' ||
+  { echo "new-user.sh: after the README's install line, a test is still disabled" >&2; exit 1; }
 
-# The README's install lines, as root and as a new user: the static archive
-# (made here as the release makes it) unpacked into ~/.local, and the PATH
-# line run and added to ~/.profile. Then knjiga and man knjiga by name, in
-# that shell and at the next login.
+# The README's install lines as written, but for VERSION: the package's,
+# as root; the static archive's (made here as the release makes it, dated
+# 1970), as root and as a newcomer whose ~/.local holds folders of their own
+# already, which keep their mode and take the archive's date. Then the PATH
+# line, knjiga and man knjiga by name, also at the next login, and the lines
+# that remove it all, but the folders that hold something else.
 . scripts/facts.sh
+# line PATTERN: the README's one line that PATTERN matches whole, VERSION
+# written as the release's number.
+line() {
+  local found
+  found=$(grep -x -- "$1" README.md) || { echo "new-user.sh: the README has no line $1" >&2; exit 1; }
+  echo "${found//VERSION/$version}"
+}
+# shellcheck disable=SC2016 # expanded where it is run
+works='[ "$(printf "3 Seobe\n" | knjiga | tail -n 1)" = Seobe ] && MANPAGER=cat man knjiga | grep -q "^KNJIGA(1)"'
+echo "-- the README's lines that install the package, then remove it"
+quietly apt-get install -y --no-install-recommends sudo
+(cd /files && quietly eval "$(line 'sudo apt-get install .*knjiga_VERSION_amd64\.deb') -y")
+eval "$works" || { echo "new-user.sh: the package gives no knjiga or man knjiga" >&2; exit 1; }
+quietly eval "$(line 'sudo apt-get remove .*') -y"
+[ -z "$(find /usr -name '*knjiga*')" ] || { echo "new-user.sh: the package left files behind" >&2; exit 1; }
 archive=knjiga-$version-linux-x86_64
 cmake --install build --strip --prefix "/tmp/$archive" >/dev/null
-tar -C /tmp -czf "/tmp/$archive.tar.gz" "$archive"
+tar -C /tmp --mtime=@0 -czf "/tmp/$archive.tar.gz" "$archive"
 chmod 644 "/tmp/$archive.tar.gz"
-unpack=$(grep -x 'mkdir -p ~/.local && tar -xzf knjiga-VERSION-linux-x86_64.tar.gz .*' README.md) ||
-  { echo "new-user.sh: the README has no line that unpacks the static archive" >&2; exit 1; }
-path=$(grep -x 'export PATH=.*' README.md) ||
-  { echo "new-user.sh: the README has no PATH line" >&2; exit 1; }
-remove=$(grep -x 'rm -r ~/.local/.*' README.md) ||
-  { echo "new-user.sh: the README has no line that removes the unpacked archive" >&2; exit 1; }
-# The newcomer has private folders in ~/.local already, which the install
-# must leave as they are; root's are made by the install.
+unpack=$(line 'mkdir -p ~/.local && tar -xzf knjiga-VERSION-linux-x86_64.tar.gz .*')
+path=$(line 'export PATH=.*') remove=$(line 'rm -r ~/.local/.*') empty=$(line 'rmdir .*')
 useradd -m newcomer
-su - newcomer -c 'mkdir -p ~/.local/bin ~/.local/share && chmod 700 ~/.local/bin ~/.local/share'
+su - newcomer -c 'mkdir -p ~/.local/bin ~/.local/share && chmod 700 ~/.local/bin ~/.local/share &&
+  touch ~/.local/share/theirs'
 for user in root newcomer; do
   echo "-- as $user: the README's lines that install the static archive, then remove it"
   # shellcheck disable=SC2016 # expanded by the user's shell
-  su - "$user" -c "set -e; cd /tmp; modes=\$(stat -c %a ~/.local/bin ~/.local/share 2>/dev/null || :)
-    ${unpack//VERSION/$version}
-    [ -z \"\$modes\" ] || [ \"\$(stat -c %a ~/.local/bin ~/.local/share)\" = \"\$modes\" ]" ||
-    { echo "new-user.sh: as $user, the README's line fails or changes the folders in ~/.local" >&2; exit 1; }
-  su - "$user" -c "set -e; echo '$path' >>~/.profile; $path
-    [ \"\$(printf '3 Seobe\\n' | knjiga | tail -n 1)\" = Seobe ]
-    MANPAGER=cat man knjiga | grep -q '^KNJIGA(1)'" ||
+  su - "$user" -c "set -e; cd /tmp; before=\$(stat -c '%a %U' ~/.local/bin ~/.local/share 2>/dev/null || :)
+    $unpack
+    [ -z \"\$before\" ] || [ \"\$(stat -c '%a %U' ~/.local/bin ~/.local/share)\" = \"\$before\" ]
+    [ \"\$(stat -c %Y ~/.local/bin ~/.local/share | sort -u)\" = 0 ]" ||
+    { echo "new-user.sh: as $user, the README's line fails, or changes the folders in ~/.local otherwise" >&2; exit 1; }
+  su - "$user" -c "set -e; echo '$path' >>~/.profile; $path; $works" ||
     { echo "new-user.sh: as $user, the README's lines give no knjiga or man knjiga" >&2; exit 1; }
   su - "$user" -c 'command -v knjiga && MANPAGER=cat man -w knjiga' ||
     { echo "new-user.sh: as $user, knjiga or its page is not found at the next login" >&2; exit 1; }
-  su - "$user" -c "$remove && ! find ~/.local -name '*knjiga*' | grep ." ||
-    { echo "new-user.sh: as $user, the README's line leaves knjiga in ~/.local" >&2; exit 1; }
+  # shellcheck disable=SC2016 # expanded by the user's shell
+  su - "$user" -c "set -e; $remove; $empty
+    [ -z \"\$(find ~/.local -name '*knjiga*' -o -type d -empty 2>/dev/null)\" ]
+    [ ! -e ~/.local ] || [ -f ~/.local/share/theirs ]" ||
+    { echo "new-user.sh: as $user, the README's lines leave knjiga, an empty folder, or too little in ~/.local" >&2; exit 1; }
 done
 
 # The commands of HACKING.md: each fenced line but the install line and the
-# lint's, named in what skipped as hacking-PRESET where it tests a preset,
-# else hacking-N.
+# lint's.
 mapfile -t commands < <(awk '/^```/ { fenced = !fenced; next } fenced' HACKING.md |
   grep -v -e '^sudo apt-get install ' -e '--preset lint')
 [ ${#commands[@]} -ge 2 ] || { echo "new-user.sh: HACKING.md has ${#commands[@]} commands to run" >&2; exit 1; }
-n=0
 for command in "${commands[@]}"; do
-  n=$((n + 1))
   echo "-- HACKING.md: $command"
   rm -rf build build-*
-  step=$(sed -n 's/.*ctest --preset \([a-z0-9]*\).*/\1/p' <<<"$command")
-  tested "$system-hacking-${step:-$n}" "build${step:+-$step}" eval "$command" >/tmp/log 2>&1 || { cat /tmp/log; exit 1; }
+  eval "$command" >/tmp/log 2>&1 || { cat /tmp/log; exit 1; }
   grep -E 'tests passed|^[0-9]+ failed$' /tmp/log | tail -n 1
-  grep '^skipped: ' /tmp/log || true
 done
 
 for preset; do
@@ -101,5 +110,5 @@ for preset; do
   [ -z "$packages" ] || quietly apt-get install -y --no-install-recommends ${packages//,/ }
   quietly cmake --preset "$name"
   quietly cmake --build --preset "$name"
-  tested "$system-$name" "build-$name" ctest --preset "$name"
+  ctest --preset "$name"
 done

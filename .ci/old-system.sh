@@ -5,7 +5,6 @@
 # apt says which C library it needs.
 set -eEuo pipefail
 trap 'echo "old-system.sh: a command failed with status $?: $BASH_COMMAND" >&2' ERR
-. scripts/skips.sh
 . /etc/os-release
 echo "-- $PRETTY_NAME, $(ldd --version | head -n 1)"
 # strace, for the cases that make a system call fail.
@@ -13,10 +12,9 @@ apt-get install -y --no-install-recommends strace >/tmp/log 2>&1 || { cat /tmp/l
 tar -xzf /files/knjiga-*-linux-x86_64.tar.gz -C /tmp
 program=$(echo /tmp/knjiga-*-linux-x86_64/bin/knjiga)
 for test in dialogue read-errors write-errors; do
-  KNJIGA_TOOLCHAIN=libstdc++/Linux KNJIGA_BITS=64 tested bullseye-static - bash "tests/$test.sh" "$program" \
+  KNJIGA_TOOLCHAIN=libstdc++/Linux KNJIGA_BITS=64 bash "tests/$test.sh" "$program" \
     >/tmp/log 2>&1 || { cat /tmp/log; exit 1; }
-  echo "   $test: $(grep -v '^skipped: ' /tmp/log | tail -n 1)"
-  grep '^skipped: ' /tmp/log || true
+  echo "   $test: $(tail -n 1 /tmp/log)"
 done
 if apt-get install -y --no-install-recommends /files/knjiga_*_amd64.deb >/tmp/log 2>&1; then
   echo "old-system.sh: apt installed the package here" >&2

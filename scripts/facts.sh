@@ -11,3 +11,12 @@ mapfile -t targets < <(grep -v '^#' cmake/targets.txt | grep .)
 # columns LINE: the columns of a line of targets, by the names that the
 # list's opening comment gives them.
 columns() { read -r cpu triple arch qemu oldest suite <<<"$1"; }
+
+# failed JUNIT: the tests that CTest's JUnit report JUNIT says failed, and
+# the first line of theirs that says why.
+failed() {
+  local names first
+  names=$(sed -n 's/^.*<testcase name="\([^"]*\)".* status="fail">$/\1/p' "$1" 2>/dev/null | paste -sd ' ')
+  first=$(grep -m1 '^FAIL: ' "$1" 2>/dev/null | sed 's/^FAIL: //; s/&quot;/"/g; s/&apos;/'\''/g; s/&lt;/</g; s/&gt;/>/g; s/&amp;/\&/g')
+  echo "failed: ${names:-(CTest wrote no report)}${first:+; first ${first:0:400}}"
+}

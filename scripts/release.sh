@@ -10,7 +10,6 @@ set -eEuo pipefail
 trap 'echo "release.sh: a command failed with status $?: $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
 export LC_ALL=C
-. scripts/skips.sh
 . scripts/facts.sh
 needs=(cmake g++ gzip dpkg-dev lintian apt debian-archive-keyring groff-base qemu-user wine wine64
        g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
@@ -178,10 +177,9 @@ pack "$tmp/source" "knjiga-$version" "dist/knjiga-$version.tar.gz"
 rm -rf "$tmp/source"
 tar -xzf "dist/knjiga-$version.tar.gz" -C "$tmp"
 (cd "$tmp/knjiga-$version" && cmake -B "$tmp/build" && cmake --build "$tmp/build" &&
-  { [ "$tests" = no ] || tested distcheck "$tmp/build" ctest --test-dir "$tmp/build" -R '^starts$' --output-on-failure; }) \
+  { [ "$tests" = no ] || ctest --test-dir "$tmp/build" -R '^starts$' --output-on-failure --no-tests=error; }) \
   >"$tmp/log" 2>&1 ||
   { cat "$tmp/log"; echo "release.sh: the source release failed on its own" >&2; exit 1; }
-grep '^skipped: ' "$tmp/log" || true
 pack "$tmp" "knjiga-$version" "$tmp/again.tar.gz" >/dev/null
 cmp "dist/knjiga-$version.tar.gz" "$tmp/again.tar.gz"
 rm -rf "$tmp/knjiga-$version" "$tmp/build" "$tmp/again.tar.gz"
@@ -237,9 +235,11 @@ wait_jobs
 # test suite as each MODEL: native, as this machine's processor; qemu,
 # qemu's own; else a qemu model, for which the build is configured again
 # (cmake/linux-cross.cmake). The tests whose answers no processor model can
-# change, longest and random, run on the first only (PLATFORMS.md).
+# change, longest and random, run on the first only (PLATFORMS.md). Every
+# test runs, but for those that tests/CMakeLists.txt disables.
 test_program() {
-  local name=$1 model only=()
+  local name=$1 model only=() report
+  report=$PWD/build-dist/$name/junit.xml
   shift
   for model; do
     if [ "$model" = qemu ]; then
@@ -251,13 +251,12 @@ test_program() {
       grep -qx -- "-cpu" "build-dist/$name/emulator" ||
         { echo "release.sh: the $name program would not run as $model" >&2; return 1; }
     fi
-    tested "release-$name-$model" "build-dist/$name" ctest --test-dir "build-dist/$name" -j 2 "${only[@]}" \
+    ctest --test-dir "build-dist/$name" -j 2 --no-tests=error --output-junit "$report" "${only[@]}" \
       >"$tmp/$name.log" 2>&1 ||
-      { cat "$tmp/$name.log"; echo "release.sh: the $name program failed its tests on $model" >&2; return 1; }
-    ! grep -q ' - program (Skipped)' "$tmp/$name.log" ||
-      { echo "release.sh: nothing here runs the $name program" >&2; return 1; }
-    echo "tested the $name program on $model: $(grep 'tests passed' "$tmp/$name.log")"
-    grep '^skipped: ' "$tmp/$name.log" || true
+      { cat "$tmp/$name.log"; echo "release.sh: the $name program on $model: $(failed "$report")" >&2; return 1; }
+    ! grep 'status="notrun"' "$report" ||
+      { cat "$tmp/$name.log"; echo "release.sh: the $name program on $model: a test did not run" >&2; return 1; }
+    echo "tested the $name program on $model: $(grep -c 'status="run"' "$report") tests passed"
     only=(-E '^(longest|random)$')
   done
 }
@@ -373,10 +372,11 @@ if [ "$tests" != no ]; then
   windows="build-dist/windows-x86_64"
   cmake -B "$windows" "-DKNJIGA_TEST_PROGRAM=$tmp/unpacked/knjiga-$version-windows-x86_64/knjiga.exe" \
     >"$tmp/log" 2>&1 || { cat "$tmp/log"; exit 1; }
-  tested windows-zip "$windows" ctest --test-dir "$windows" -j 2 >"$tmp/log" 2>&1 ||
-    { cat "$tmp/log"; echo "release.sh: the zip's program failed its tests under wine" >&2; exit 1; }
-  echo "tested the zip's program under wine: $(grep 'tests passed' "$tmp/log")"
-  grep '^skipped: ' "$tmp/log" || true
+  ctest --test-dir "$windows" -j 2 --no-tests=error --output-junit "$PWD/$windows/junit.xml" >"$tmp/log" 2>&1 ||
+    { cat "$tmp/log"; echo "release.sh: the zip's program under wine: $(failed "$windows/junit.xml")" >&2; exit 1; }
+  ! grep 'status="notrun"' "$windows/junit.xml" ||
+    { cat "$tmp/log"; echo "release.sh: the zip's program under wine: a test did not run" >&2; exit 1; }
+  echo "tested the zip's program under wine: $(grep -c 'status="run"' "$windows/junit.xml") tests passed"
 fi
 # The Windows program loads at a random address, anywhere in 64 bits, and
 # runs no data as code.

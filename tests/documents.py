@@ -56,8 +56,8 @@ def answers():
     check("the README: status %d when the answer was written" % status,
           facts.fed(PROG, b"3 Seobe\n")[:2], (status, PROMPT + EOL + b"Seobe" + EOL))
     # What the README says qemu cannot run is what the tests declare.
-    check("the README names what qemu cannot run, as tests/skips.txt declares it",
-          facts.readme_beyond_qemu(), facts.declared_skips("qemu"))
+    check("the README names what qemu cannot run, as tests/CMakeLists.txt declares it",
+          facts.readme_beyond_qemu(), facts.beyond_qemu())
     # The statuses: the answer written, standard output that cannot be, and
     # standard input that cannot be read (a folder), which writes no answer.
     statuses, messages = facts.exit_statuses()

@@ -6,6 +6,7 @@ import functools
 import os
 import re
 import select
+import shlex
 import socket
 import string
 import subprocess
@@ -14,7 +15,6 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 os.environ.setdefault("WINEDEBUG", "-all")  # wine's own diagnostics stay out of the program's
-SKIPS = os.path.join(HERE, "skips.txt")
 PAGE, README = os.path.join(HERE, "../man/knjiga.1.in"), os.path.join(HERE, "../README.md")
 
 
@@ -121,8 +121,11 @@ def check(name, got, want):
 
 
 def skip_case(why):
-    """A case that cannot run here: said, and, where KNJIGA_SKIPS names a
-    file (as CI sets it), added to it as "TEST: WHY" (tests/lib.sh too)."""
+    """A case that cannot run here, as "CASE: WHY" says: with CI set, a
+    failure unless tests/CMakeLists.txt declares it (tests/lib.sh too)."""
+    declared = "KNJIGA_MAY_SKIP_" + re.sub(r"\W", "_", why.split(": ")[0])
+    if os.environ.get("CI") and declared not in os.environ:
+        return check(why + ": skipped, which tests/CMakeLists.txt does not declare", False, True)
     print("skip: " + why)
     if os.environ.get("KNJIGA_SKIPS"):
         with open(os.environ["KNJIGA_SKIPS"], "a") as skips:
@@ -280,12 +283,10 @@ def examples():
     return sessions
 
 
-def declared_skips(where):
-    """The tests and cases that tests/skips.txt says may skip where WHERE
-    holds: (tests, cases), each a sorted list of names."""
-    with open(SKIPS) as declared:
-        named = [l.split("#")[0].split(None, 1)[1].strip() for l in declared
-                 if l.split() and l.split()[0] == where]
+def beyond_qemu():
+    """What tests/CMakeLists.txt says qemu cannot run: (tests, cases)."""
+    with open(os.path.join(HERE, "CMakeLists.txt")) as build:
+        named = shlex.split(re.search(r"set\(beyond_qemu (.*)\)", build.read()).group(1))
     return (sorted(n for n in named if ":" not in n),
             sorted(n.split(": ", 1)[1] for n in named if ":" in n))
 

@@ -159,13 +159,22 @@ left() {
     fail "$1: left $(escaped "$tmp/rest"), expected $(printf -- "$2" | escaped /dev/stdin)"
 }
 
-# skip WHY: the whole test cannot run here (status 77); skip_case WHY: one
-# case cannot. Each is said, and added to the file KNJIGA_SKIPS names.
+# skip_case "CASE: WHY": CASE cannot run here, for WHY; with CI set, that
+# fails unless tests/CMakeLists.txt declares it. Each skip is said, and added
+# to the file KNJIGA_SKIPS names. skip WHY: the whole test cannot (status 77).
 skip_case() {
+  local declared=KNJIGA_MAY_SKIP_${1%%: *}
+  declared=${declared//[^A-Za-z0-9_]/_}
+  [ -z "${CI:-}" ] || [ -n "${!declared:-}" ] ||
+    { fail "$1: skipped, which tests/CMakeLists.txt does not declare for this build"; return; }
   echo "skip: $*"
   [ -z "${KNJIGA_SKIPS:-}" ] || echo "$(basename "$0" .sh): $*" >>"$KNJIGA_SKIPS"
 }
-skip() { skip_case "$@"; exit 77; }
+skip() {
+  [ -z "${CI:-}" ] || { echo "FAIL: $*: tests/CMakeLists.txt disables no such test"; exit 1; }
+  echo "SKIP: $*"
+  exit 77
+}
 
 finish() {
   echo "$failures failed"

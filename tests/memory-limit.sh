@@ -3,8 +3,6 @@
 # whatever part of it fitted, but say so and exit with status 1.
 . "$(dirname "$0")/lib.sh"
 
-[ -z "${KNJIGA_SANITIZED:-}" ] ||
-  skip "a sanitizer's shadow memory does not fit under a memory limit"
 [ ${#prog[@]} -eq 1 ] ||
   skip "the emulator ${prog[0]##*/} does not start under a memory limit"
 

@@ -34,9 +34,7 @@ fi
 # the Nth of libstdc++'s two or stdio's three: PLATFORMS.md) is a read error.
 # The file is left past all that was read, or with libc++ where the dialogue
 # stopped once the flush's seek put it there.
-if windows; then
-  skip_case "offset not given back: wine seeks and reads the file through descriptors of its own"
-elif injectable 'offset not given back'; then
+if injectable 'offset not given back'; then
   { printf '3 Seobe\nnext\n'; seq 5000; } >"$tmp/in"
   stopped=$(printf '3 Seobe\n' | wc -c) # where the dialogue stopped
   faults=('EIO Input/output error' 'ESPIPE Illegal seek'
@@ -48,9 +46,10 @@ elif injectable 'offset not given back'; then
     faulty lseek "$tmp/in" "error=${fault%% *}" read
     from_file "${faulty[@]}"
     name="offset not given back: lseek fails with ${fault%% *}"
-    check "$name" 1 "$prompt" "knjiga: read error: ${fault#* }\n"
+    check "$name" 1 "$prompt" "knjiga: read error: $(stated '*/Windows' "$wine_says" '*' "${fault#* }")\n"
     injected "$name"
-    taken=$(awk '/^read\(0, / { n += $NF } END { print n + 0 }' "$tmp/strace")
+    # Under wine, the program reads through a descriptor of its own.
+    taken=$(awk '/^([0-9]+ +)?read\([0-9]+, / { n += $NF } END { print n + 0 }' "$tmp/strace")
     case $toolchain/$fault in
     libc++*/*when=[23]*) where='where the dialogue stopped' from=$((stopped + 1)) ;;
     *) where="past the $taken bytes read" from=$((taken + 1)) ;;
