@@ -377,6 +377,21 @@ if [ "$tests" != no ]; then
   ! grep 'status="notrun"' "$windows/junit.xml" ||
     { cat "$tmp/log"; echo "release.sh: the zip's program under wine: a test did not run" >&2; exit 1; }
   echo "tested the zip's program under wine: $(grep -c 'status="run"' "$windows/junit.xml") tests passed"
+  # The README's Command Prompt session, and the page's command beside its
+  # first example (whose answer is the title), as written, in the zip's folder.
+  folder=knjiga-$version-windows-x86_64 prefix=$PWD/$windows/wine
+  session=$(grep -m1 '^C:\\knjiga-' README.md) page=$(sed -n 's/^\.BR "\(echo .*\)" ;$/\1/p' man/knjiga.1.in)
+  [ "${session%%> *}" = "C:\\$folder" ] ||
+    { echo "release.sh: the README's Command Prompt is in ${session%%> *}, not the zip's $folder" >&2; exit 1; }
+  shown=$(sed -n '/^C:\\knjiga-/,/^```$/p' README.md | sed '1d;$d')
+  title=${page#echo [0-9.]* } title=${title%%|*}
+  for command in "${session#*> }" "$page"; do
+    answer=$(cd "$tmp/unpacked/$folder" && WINEPREFIX=$prefix WINEDEBUG=-all wine cmd /c "$command" </dev/null |
+      tr -d '\r')
+    { [ "$command" = "$page" ] && [ "${answer##*$'\n'}" = "$title" ]; } || [ "$answer" = "$shown" ] ||
+      { echo "release.sh: under wine cmd, $command answered: $answer" >&2; exit 1; }
+  done
+  echo "the Command Prompt's commands in the README and the page answer as shown, under wine cmd"
 fi
 # The Windows program loads at a random address, anywhere in 64 bits, and
 # runs no data as code.

@@ -85,7 +85,7 @@ def model(data):
     if 0 < Decimal(text).copy_abs() < SMALLEST:
         if TYPED is None:
             return None
-        if not TYPED[b"1e-310 Seobe"]:  # below the normal doubles: no number
+        if not TYPED[b"1e-310 Kuca"]:  # below the normal doubles: no number
             return b"", None
     number = float(text)
     if math.isinf(number):  # too large for a double: the title is not read
