@@ -4,8 +4,8 @@
 # README's commands, then the README's install line and the test command
 # again; the package and the static archive installed and removed by the
 # README's lines, as root and as a new user; HACKING.md's commands; each
-# PRESET, with the PACKAGES it needs.
-#   bash .ci/new-user.sh [PRESET=PACKAGE,PACKAGE...]
+# BUILD, a preset or a target of the cross preset, with the PACKAGES it needs.
+#   bash .ci/new-user.sh [BUILD=PACKAGE,PACKAGE...]
 set -eEuo pipefail
 trap 'echo "new-user.sh: a command failed with status $?: $BASH_COMMAND" >&2' ERR
 export DEBIAN_FRONTEND=noninteractive
@@ -103,12 +103,13 @@ for command in "${commands[@]}"; do
   grep -E 'tests passed|^[0-9]+ failed$' /tmp/log | tail -n 1
 done
 
-for preset; do
-  name=${preset%%=*} packages=${preset#*=}
-  echo "-- preset $name${packages:+, with ${packages//,/ }}"
+for build; do
+  name=${build%%=*} packages=${build#*=} configure=(--preset "${build%%=*}")
+  echo "-- $name${packages:+, with ${packages//,/ }}"
   # shellcheck disable=SC2086 # a list of package names
   [ -z "$packages" ] || quietly apt-get install -y --no-install-recommends ${packages//,/ }
-  quietly cmake --preset "$name"
-  quietly cmake --build --preset "$name"
-  ctest --preset "$name"
+  ! grep -q "^$name " cmake/targets.txt || configure=(--preset cross "-DKNJIGA_TARGET=$name")
+  quietly cmake "${configure[@]}" -B "build-$name"
+  quietly cmake --build "build-$name"
+  ctest --test-dir "build-$name" --output-on-failure --no-tests=error
 done

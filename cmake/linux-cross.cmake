@@ -28,6 +28,11 @@ if(NOT cpu)
   message(FATAL_ERROR "Name the target, one of ${names}: -DKNJIGA_TARGET=aarch64, say")
 endif()
 set(CMAKE_SYSTEM_PROCESSOR ${cpu})
+# An i686 program is static unless told otherwise, so that an x86-64 kernel
+# runs it without the i386 C library (PLATFORMS.md).
+if(cpu STREQUAL i686 AND NOT DEFINED KNJIGA_STATIC)
+  set(KNJIGA_STATIC ON CACHE BOOL "Link the C library in too: a program that runs on any Linux")
+endif()
 
 find_program(CMAKE_CXX_COMPILER NAMES ${triple}-g++)
 if(NOT CMAKE_CXX_COMPILER)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The lint checks, each of which must find nothing: the tools, each with its
-# settings file; the presets and the README's install table against
-# cmake/targets.txt; and the mutants against the source (HACKING.md, Lint).
+# settings file; the README's install table against cmake/targets.txt; and
+# the mutants against the source (HACKING.md, Lint).
 # Debian and Ubuntu: apt-get install clang-format clang-tidy cppcheck shellcheck pyflakes3 codespell
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,26 +36,16 @@ check cppcheck cppcheck -q --error-exitcode=1 --inline-suppr --std=c++17 \
 check shellcheck shellcheck "${shell[@]}"
 mapfile -t python < <(for f in "${files[@]}"; do case $f in *.py) echo "$f" ;; esac; done)
 check pyflakes pyflakes3 "${python[@]}"
-# A preset of each kind for each target but x86_64 (the release preset's),
-# named as it and naming no target of its own; a README row for each
-# target, naming its archive, package and oldest processors (outside
-# parentheses, as qemu names them but for case, spaces and hyphens).
+# A README row for each target, naming its archive, package and oldest
+# processors (outside parentheses, as qemu names them but for case, spaces
+# and hyphens).
 targets() {
   . scripts/facts.sh
   printf '%s\n' "${targets[@]}" >"$tree/targets"
   python3 - "$tree/targets" <<'EOT'
-import json, re, sys
+import re, sys
 targets = [l.split() for l in open(sys.argv[1])]
-names = {t[0] for t in targets}
-presets = json.load(open("CMakePresets.json"))
 found = []
-for kind in ("configurePresets", "buildPresets", "testPresets"):
-    have = {p["name"] for p in presets[kind] if kind != "configurePresets" or p.get("inherits") == "cross"}
-    found += ["CMakePresets.json: no %s %s" % (kind[:-1], n) for n in sorted(names - have - {"x86_64"})]
-    found += ["CMakePresets.json: %s %s is no target" % (kind[:-1], n)
-              for n in sorted(have - names) if kind[0] == "c"]
-found += ["CMakePresets.json: preset %s names its own target" % p["name"] for p in presets["configurePresets"]
-          if p.get("inherits") == "cross" and "KNJIGA_TARGET" in p.get("cacheVariables", {})]
 rows = [l for l in open("README.md") if "-linux-" in l and l.startswith("|")]
 debian = {"bookworm": None, "trixie": "13", "forky": "14"}
 key = lambda model: re.sub(r"[^a-z0-9]", "", model.lower())

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Mutation run: the small faults in src/knjiga.cpp that the tests must catch.
 
-    python3 scripts/mutants.py PRESET [NAME...]
+    python3 scripts/mutants.py PRESET|TARGET [NAME...]
     python3 scripts/mutants.py --check
 
 Each mutant below changes the source in one place: a text of code, never of
@@ -9,15 +9,15 @@ a comment, that must occur exactly once. One that no longer does is
 reported as stale, never passed over. Each runs on one build, the one whose
 library or system runs its code (the key it stands under), unless
 EQUIVALENT names it there, with the reason that no test can see it. The
-source tree is copied to a scratch folder, configured once with the
-configure preset PRESET. The unmutated program must first pass every test
-that CTest runs there: a red suite, or a test that did not run, would kill
-any mutant. Then each mutant of PRESET is built and tested with ctest, which
-stops at the first test that fails: the mutant is then killed. The run fails
-on a mutant that survives, that does not build, or that is stale, and on a
-run of no mutant. NAMEs run those mutants alone, wherever they belong. A
-mutant takes 5 to 30 seconds; the last line sums up. --check only reports
-the stale mutants, as the lint does."""
+source tree is copied to a scratch folder and configured once, with the
+preset PRESET or the cross preset for TARGET. The unmutated program must
+first pass every test that CTest runs there: a red suite, or a test that
+did not run, would kill any mutant. Then each mutant of that build is built
+and tested with ctest, which stops at the first test that fails: the
+mutant is then killed. The run fails on a mutant that survives, that does
+not build, or that is stale, and on a run of no mutant. NAMEs run those
+mutants alone, wherever they belong. A mutant takes 5 to 30 seconds; the
+last line sums up. --check only reports the stale mutants, as the lint does."""
 
 import os
 import shutil
@@ -195,8 +195,12 @@ def main():
     build = os.path.join(tree, "build-" + preset)
     run = lambda *cmd: subprocess.run(cmd, cwd=tree, stdout=subprocess.PIPE,
                                       stderr=subprocess.STDOUT, text=True)
-    if run("cmake", "--preset", preset).returncode != 0:
-        sys.exit("mutants.py: the preset %s does not configure" % preset)
+    # A target of cmake/targets.txt is built by the cross preset.
+    with open(os.path.join(root, "cmake", "targets.txt")) as f:
+        cross = preset in {l.split()[0] for l in f if l.strip() and not l.startswith("#")}
+    configure = ["--preset", "cross", "-DKNJIGA_TARGET=" + preset] if cross else ["--preset", preset]
+    if run("cmake", *configure, "-B", build).returncode != 0:
+        sys.exit("mutants.py: the build %s does not configure" % preset)
     counts = {"killed": 0, "survived": 0, "stale": 0, "does not build": 0}
     junit = os.path.join(scratch, "junit.xml")
 
