@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # On an older system, run there as root by debian.sh with the release's
-# static x86-64 archive and amd64 package in /files: the static program holds
+# static x86-64 archive and amd64 package in /files, and the facts that its
+# build read for the tests (tests/CMakeLists.txt): the static program holds
 # the dialogues, a read error and write errors; the package is refused, and
 # apt says which C library it needs.
 set -eEuo pipefail
@@ -12,7 +13,7 @@ apt-get install -y --no-install-recommends strace >/tmp/log 2>&1 || { cat /tmp/l
 tar -xzf /files/knjiga-*-linux-x86_64.tar.gz -C /tmp
 program=$(echo /tmp/knjiga-*-linux-x86_64/bin/knjiga)
 for test in dialogue read-errors write-errors; do
-  KNJIGA_TOOLCHAIN=libstdc++/Linux KNJIGA_BITS=64 bash "tests/$test.sh" "$program" \
+  KNJIGA_FACTS=/files/facts bash "tests/$test.sh" "$program" \
     >/tmp/log 2>&1 || { cat /tmp/log; exit 1; }
   echo "   $test: $(tail -n 1 /tmp/log)"
 done

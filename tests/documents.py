@@ -21,12 +21,12 @@ PROG = facts.program(sys.argv[2:] if sys.argv[1:2] and sys.argv[1] in MODES else
                      "answers|examples|libraries [EMULATOR...] PROGRAM")
 WINDOWS = facts.toolchain(PROG).endswith("/Windows")
 EOL = b"\r\n" if WINDOWS else b"\n"
-PROMPT = facts.page_answers()[0]
+PROMPT = facts.prompt(PROG)
 check = facts.check
 
 
 def answers():
-    page_rows = facts.page_answers()[1]
+    page_rows = facts.page_answers()
     reading()
     for document, rows in (("the manual page", page_rows), ("the README", facts.readme_answers())):
         check("%s: a table of answers" % document, len(rows) >= 2, True)

@@ -18,23 +18,27 @@ os.environ.setdefault("WINEDEBUG", "-all")  # wine's own diagnostics stay out of
 PAGE, README = os.path.join(HERE, "../man/knjiga.1.in"), os.path.join(HERE, "../README.md")
 
 
-@functools.lru_cache
-def described(*args):
-    """The command that runs the program that args name, and what it was
-    built for ("library/system"), as tests/lib.sh finds them."""
-    said = subprocess.run(["bash", "-c", '. "$0" "$@" && printf "%s\\n" "$toolchain" "${prog[@]}"',
-                           os.path.join(HERE, "lib.sh")] + list(args),
-                          stdout=subprocess.PIPE, check=True, text=True).stdout.splitlines()
-    return said[1:], said[0]
-
-
 def program(args, usage="[EMULATOR...] PROGRAM"):
-    """The command that runs the program that args name, as lib.sh finds
-    it; with no args, the test's usage, and status 99."""
+    """The command that runs the program that args name: a program named
+    alone runs behind the emulator that its build tree's "emulator" file
+    names, one argument a line. With no args, the test's usage, and status 99."""
     if not args:
         print("usage: python3 %s %s" % (sys.argv[0], usage), file=sys.stderr)
         sys.exit(99)
-    return described(*args)[0]
+    emulator = os.path.join(os.path.dirname(args[0]), "emulator")
+    if len(args) == 1 and os.path.exists(emulator):
+        with open(emulator) as lines:
+            return [line for line in lines.read().split("\n") if line] + args
+    return args
+
+
+@functools.lru_cache
+def built(prog, name):
+    """The fact name that the build read for the tests (tests/lib.sh), from
+    the file KNJIGA_FACTS names, else the "facts" file beside the program."""
+    path = os.environ.get("KNJIGA_FACTS") or os.path.join(os.path.dirname(prog[-1]), "facts")
+    with open(path) as lines:
+        return dict(re.match(r"(\w+)='(.*)'$", line).groups() for line in lines)[name]
 
 
 def run(prog, **how):
@@ -140,7 +144,7 @@ def finish():
 
 def toolchain(prog):
     """What the program was built for, as "library/system"."""
-    return described(*prog)[1]
+    return built(tuple(prog), "toolchain")
 
 
 def column(prog):
@@ -212,10 +216,14 @@ def reading(prog):
     return rows, sorted(named - {""}), sorted(here)
 
 
-def ctrl_z():
+def ctrl_z(prog):
     """The byte that ends the input on Windows, as the page names it."""
-    said = re.search(r"the byte 0x([0-9A-F]{2}) \(Ctrl-Z\)", " ".join(section("DESCRIPTION")))
-    return bytes([int(said.group(1), 16)])
+    return bytes([int(built(tuple(prog), "ctrl_z"), 16)])
+
+
+def prompt(prog):
+    """The prompt, as the page quotes it."""
+    return built(tuple(prog), "prompt").encode()
 
 
 def unescape(text):
@@ -240,12 +248,12 @@ def row(bounds, answer):
 
 
 def page_answers():
-    """The prompt, and the rows of the page's DESCRIPTION: an answer is
-    the title (None) or a complaint."""
+    """The rows of the page's DESCRIPTION: an answer is the title (None) or
+    a complaint."""
     lines = section("DESCRIPTION")
     rows = [row(lines[i + 2], None if lines[i + 1].startswith(".I ") else lines[i + 1][3:].encode())
             for i, line in enumerate(lines[:-2]) if line == ".TP"]
-    return quoted(lines)[0], rows
+    return rows
 
 
 def readme_answers():

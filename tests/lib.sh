@@ -13,36 +13,18 @@ export WINEDEBUG=${WINEDEBUG:--all}
 # The tests preload libraries (stdbuf's, bsd-stdio, closed-stdout) ahead of
 # a sanitizer's runtime, which would rather be loaded first.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-verify_asan_link_order=0}
-# The program's "library/system" (libc++/Linux, say) and address bits, by
-# which a few answers differ: from KNJIGA_TOOLCHAIN and KNJIGA_BITS, else
-# from the "toolchain" file beside the program.
-built=$(dirname "${prog[${#prog[@]} - 1]}")/toolchain
-if [ -f "$built" ]; then
-  { read -r toolchain; read -r bits; } <"$built"
-fi
-toolchain=${KNJIGA_TOOLCHAIN:-${toolchain:-unknown/unknown}}
-bits=${KNJIGA_BITS:-${bits:-unknown}}
 tmp=$(mktemp -d) || exit 99
 trap 'rm -rf "$tmp"' EXIT
-# The prompt and the two complaints, from the manual page's DESCRIPTION.
+# The facts that the build read for the tests (tests/CMakeLists.txt): the
+# program's "library/system" (libc++/Linux, say) and address bits, by which
+# a few answers differ, and the texts that the manual page quotes. They are
+# in the file KNJIGA_FACTS names, else in the "facts" file beside the program.
 page=$(dirname "${BASH_SOURCE[0]}")/../man/knjiga.1.in
-# shellcheck disable=SC2034 # the scripts that source this use them
-{ IFS= read -r prompt; IFS= read -r too_large; IFS= read -r far_too_large; } < <(
-  awk '/^\.SH/ { d = $2 == "DESCRIPTION" }
-    d && sub(/^\.RB \\\(lq "/, "") && sub(/" \\\(rq$/, "") { gsub(/\\ /, " "); print }
-    d && prev == ".TP" && sub(/^\.B /, "") { print }
-    { prev = $0 }' "$page")
-# page_quote WORDS: the text that the manual page quotes next after WORDS.
-page_quote() {
-  awk -v words="$1" 'index($0, words) { found = 1 }
-    found && sub(/^\.RB \\\(lq "/, "") && sub(/" \\\(rq.?$/, "") { print; exit }' "$page"
-}
-# shellcheck disable=SC2034 # the scripts that source this use them
-lost=$(page_quote "loses the read's own reason") wine_says=$(page_quote 'Under wine')
-# The byte that ends the input on Windows, as a printf format.
-ctrl_z=$(sed -n 's/.*the byte 0x\([0-9A-F][0-9A-F]\) (Ctrl-Z).*/\1/p' "$page")
-for fact in prompt too_large far_too_large lost wine_says ctrl_z; do
-  [ -n "${!fact}" ] || { echo "FAIL: no $fact read from $page"; exit 1; }
+facts=${KNJIGA_FACTS:-$(dirname "${prog[${#prog[@]} - 1]}")/facts}
+# shellcheck source=/dev/null
+. "$facts" 2>/dev/null || { echo "FAIL: no facts file $facts (the build writes it)"; exit 1; }
+for fact in toolchain bits prompt too_large far_too_large lost wine_says ctrl_z; do
+  [ -n "${!fact:-}" ] || { echo "FAIL: the build read no $fact from $page"; exit 1; }
 done
 prompt="$prompt\n" ctrl_z=\\$(printf %03o "0x$ctrl_z")
 failures=0

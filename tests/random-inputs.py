@@ -22,11 +22,11 @@ WINDOWS = facts.toolchain(PROG).endswith("/Windows")
 EOL = b"\r\n" if WINDOWS else b"\n"
 # The prompt and the answers, as the manual page tells them: each row an
 # answer (None: the title) and the largest number it is given for.
-_PROMPT, ROWS = facts.page_answers()
-PROMPT = _PROMPT + EOL
+ROWS = facts.page_answers()
+PROMPT = facts.prompt(PROG) + EOL
 COMPLAINTS = [answer for answer, _, _ in ROWS if answer]
 LIMITS = [highest for _, _, highest in ROWS if highest is not None]
-CTRL_Z = facts.ctrl_z()
+CTRL_Z = facts.ctrl_z(PROG)
 BYTES = b"az AZ\t\r\0\x7f\xc4\x87\xff0123456789.,-+eE" + CTRL_Z
 # Blanks that a number may follow; letters that some library reads as part
 # of a number (the manual page's table), and the smallest normal double.

@@ -18,7 +18,7 @@ import tty
 import facts
 
 PROG = facts.program(sys.argv[1:])
-PROMPT = facts.page_answers()[0] + b"\n"  # the prompt's line
+PROMPT = facts.prompt(PROG) + b"\n"  # the prompt's line
 WRITE_EIO = b"knjiga: write error: Input/output error\n"
 READ_EIO = b"knjiga: read error: Input/output error\n"
 
