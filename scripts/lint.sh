@@ -38,14 +38,27 @@ mapfile -t python < <(for f in "${files[@]}"; do case $f in *.py) echo "$f" ;; e
 check pyflakes pyflakes3 "${python[@]}"
 # A README row for each target, naming its archive, package and oldest
 # processors (outside parentheses, as qemu names them but for case, spaces
-# and hyphens).
-targets() {
+# and hyphens); and the versions, standard and warnings that the README and
+# HACKING.md name, as the build sets them.
+facts() {
   . scripts/facts.sh
   printf '%s\n' "${targets[@]}" >"$tree/targets"
   python3 - "$tree/targets" <<'EOT'
-import re, sys
+import json, re, sys
 targets = [l.split() for l in open(sys.argv[1])]
 found = []
+build = open("CMakeLists.txt").read()
+due = {"CMake": re.search(r"cmake_minimum_required\(VERSION (\d+\.\d+)", build).group(1),
+       "presets' CMake": "%(major)d.%(minor)d" % json.load(open("CMakePresets.json"))["cmakeMinimumRequired"],
+       "C++": re.search(r"cxx_std_(\d+)", build).group(1),
+       "version": re.search(r"project\(knjiga VERSION ([\d.]+)", build).group(1),
+       "warnings": re.search(r"\n +(-Wall[^\n]*) -Werror\)", build).group(1)}
+for name in ("README.md", "HACKING.md"):
+    text = " ".join(open(name).read().split())
+    said = {"CMake": r"CMake (\S+) or later", "presets' CMake": r"\((\S+) for the presets\)",
+            "C++": r"C\+\+(\d+)", "version": r"for example `([\d.]+)`", "warnings": r"`(-Wall[^`]*)`"}
+    found += ["%s: %s %s, the build's %s" % (name, key, value, due[key])
+              for key, pattern in said.items() for value in re.findall(pattern, text) if value != due[key]]
 rows = [l for l in open("README.md") if "-linux-" in l and l.startswith("|")]
 debian = {"bookworm": None, "trixie": "13", "forky": "14"}
 key = lambda model: re.sub(r"[^a-z0-9]", "", model.lower())
@@ -72,7 +85,7 @@ if len(rows) != len(targets):
 sys.exit("\n".join(found) if found else 0)
 EOT
 }
-check targets targets
+check facts facts
 # Each mutant of the mutation run still finds the code it changes.
 check mutants python3 scripts/mutants.py --check
 check codespell codespell "${files[@]}"
