@@ -174,6 +174,13 @@ wait_jobs() {
 mkdir "$tmp/source" "$tmp/source/knjiga-$version"
 git ls-files -z | tar --null -T - -cf - | tar -C "$tmp/source/knjiga-$version" -xf -
 pack "$tmp/source" "knjiga-$version" "dist/knjiga-$version.tar.gz"
+# The files that the manual page's SEE ALSO names in the source, and in
+# each package, archive and zip further on.
+see_also=$(sed -n '/^\.SH "SEE ALSO"/,$p' man/knjiga.1.in | tr '\n' ' ')
+# shellcheck disable=SC2013 # file names, one a word
+for file in $(grep -o 'The source.*' <<<"$see_also" | grep -o '[A-Z]*\.md'); do
+  [ -f "$tmp/source/knjiga-$version/$file" ] || { echo "release.sh: the source holds no $file" >&2; exit 1; }
+done
 rm -rf "$tmp/source"
 tar -xzf "dist/knjiga-$version.tar.gz" -C "$tmp"
 (cd "$tmp/knjiga-$version" && cmake -B "$tmp/build" && cmake --build "$tmp/build" &&
@@ -303,14 +310,15 @@ wait_jobs
 # it: behind the emulator that cmake/linux-cross.cmake chose, as the last of
 # its oldest processors.
 unpacked() {
-  local answer due emulator file
+  local answer due emulator file readme
   rm -rf "$tmp/unpacked" && mkdir "$tmp/unpacked"
   case $2 in
-  *.deb) dpkg-deb -x "$2" "$tmp/unpacked" ;;
-  *) tar -xzf "$2" -C "$tmp/unpacked" ;;
+  *.deb) dpkg-deb -x "$2" "$tmp/unpacked" && readme=$tmp/unpacked$in_package ;;
+  *) tar -xzf "$2" -C "$tmp/unpacked" --strip-components=1 && readme=$tmp/unpacked/${in_archive#\~/.local/} ;;
   esac
-  for file in man/man1/knjiga.1.gz doc/knjiga/README.md doc/knjiga/copyright doc/knjiga/changelog.gz; do
-    find "$tmp/unpacked" -path "*/share/$file" | grep -q . || { echo "release.sh: $2 holds no share/$file" >&2; exit 1; }
+  for file in "$readme/README.md" "$readme/copyright" "$readme/changelog.gz" \
+              "$(dirname "$(dirname "$readme")")/man/man1/knjiga.1.gz"; do
+    [ -f "$file" ] || { echo "release.sh: $2 holds no ${file#"$tmp/unpacked"}" >&2; exit 1; }
   done
   mapfile -t emulator <"build-dist/$1/emulator"
   answer=$(printf '3 Seobe\n' | "${emulator[@]}" "$(find "$tmp/unpacked" -path '*/bin/knjiga')" | od -An -c)
@@ -319,6 +327,10 @@ unpacked() {
     { echo "release.sh: the program in $2 answered: $answer" >&2; exit 1; }
 }
 
+# Where the manual page's SEE ALSO says README.md is: in a package, and in
+# an archive unpacked into ~/.local.
+in_package=$(grep -o 'on Linux in /[^ ]*/' <<<"$see_also" | cut -d' ' -f4)
+in_archive=$(grep -o '[~]/\.local/[^ ;]*/' <<<"$see_also")
 for target in "${targets[@]}"; do
   columns "$target"
   # Nothing for the system to load: no NEEDED entry, no interpreter.
@@ -364,9 +376,10 @@ archive windows-x86_64 "dist/knjiga-$version-windows-x86_64.zip"
 rm -rf "$tmp/unpacked" && mkdir "$tmp/unpacked"
 (cd "$tmp/unpacked" && cmake -E tar xf "$OLDPWD/dist/knjiga-$version-windows-x86_64.zip")
 # shellcheck disable=SC2016 # backquotes, as Markdown writes a name
-for file in $(grep -o '`knjiga\.[a-z0-9]*`' README.md | tr -d '`' | sort -u); do
+for file in $(grep -o '`knjiga\.[a-z0-9]*`' README.md | tr -d '`' | sort -u) \
+            $(grep -q 'on Windows beside knjiga\.exe' <<<"$see_also" && echo README.md); do
   [ -f "$tmp/unpacked/knjiga-$version-windows-x86_64/$file" ] ||
-    { echo "release.sh: the README names $file, which the zip does not hold" >&2; exit 1; }
+    { echo "release.sh: the README or the page names $file, which the zip does not hold" >&2; exit 1; }
 done
 if [ "$tests" != no ]; then
   windows="build-dist/windows-x86_64"
