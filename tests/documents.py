@@ -19,9 +19,9 @@ import facts
 MODES = ("answers", "examples", "libraries")
 PROG = facts.program(sys.argv[2:] if sys.argv[1:2] and sys.argv[1] in MODES else [],
                      "answers|examples|libraries [EMULATOR...] PROGRAM")
-WINDOWS = facts.toolchain(PROG).endswith("/Windows")
+WINDOWS = facts.fact(PROG, "toolchain").endswith("/Windows")
 EOL = b"\r\n" if WINDOWS else b"\n"
-PROMPT = facts.prompt(PROG)
+PROMPT = facts.fact(PROG, "prompt").encode()
 check = facts.check
 
 
@@ -57,7 +57,7 @@ def answers():
           facts.fed(PROG, b"3 Seobe\n")[:2], (status, PROMPT + EOL + b"Seobe" + EOL))
     # What the README says qemu cannot run is what the tests declare.
     check("the README names what qemu cannot run, as tests/CMakeLists.txt declares it",
-          facts.readme_beyond_qemu(), facts.beyond_qemu())
+          *facts.beyond_qemu())
     # The statuses: the answer written, standard output that cannot be, and
     # standard input that cannot be read (a folder), which writes no answer.
     statuses, messages = facts.exit_statuses()

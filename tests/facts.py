@@ -33,12 +33,16 @@ def program(args, usage="[EMULATOR...] PROGRAM"):
 
 
 @functools.lru_cache
-def built(prog, name):
-    """The fact name that the build read for the tests (tests/lib.sh), from
-    the file KNJIGA_FACTS names, else the "facts" file beside the program."""
-    path = os.environ.get("KNJIGA_FACTS") or os.path.join(os.path.dirname(prog[-1]), "facts")
+def built(path):
     with open(path) as lines:
-        return dict(re.match(r"(\w+)='(.*)'$", line).groups() for line in lines)[name]
+        return dict(re.match(r"(\w+)='(.*)'$", line).groups() for line in lines)
+
+
+def fact(prog, name):
+    """The fact name that the build read for the tests (tests/lib.sh), from
+    the file KNJIGA_FACTS names, else the "facts" file beside the program:
+    toolchain ("library/system"), prompt, ctrl_z (in hexadecimal)..."""
+    return built(os.environ.get("KNJIGA_FACTS") or os.path.join(os.path.dirname(prog[-1]), "facts"))[name]
 
 
 def run(prog, **how):
@@ -142,16 +146,11 @@ def finish():
     return 1 if failures else 0
 
 
-def toolchain(prog):
-    """What the program was built for, as "library/system"."""
-    return built(tuple(prog), "toolchain")
-
-
 def column(prog):
     """The heading of the column of the page's library tables that holds for
     the program's C++ library."""
     return {"libstdc++": "libstdc++", "libc++": "libc++ 19 on",
-            "libc++-before-19": "libc++ before 19"}.get(toolchain(prog).split("/")[0])
+            "libc++-before-19": "libc++ before 19"}.get(fact(prog, "toolchain").split("/")[0])
 
 
 def section(name):
@@ -204,7 +203,7 @@ def reading(prog):
     """The page's examples of reading that hold for the program, as
     {input: (answer, what a file leaves)}, each in bytes; and the systems
     that the rows name, and those known here, each sorted."""
-    here = {"Windows": toolchain(prog).endswith("/Windows"),
+    here = {"Windows": fact(prog, "toolchain").endswith("/Windows"),
             "libc++ before 19": column(prog) == "libc++ before 19"}
     cell = lambda text: b"" if text in ("(empty)", "(nothing)") else codecs.escape_decode(text)[0]
     rows, named = {}, set()
@@ -214,16 +213,6 @@ def reading(prog):
         if not where or here.get(where, False):
             rows[cell(row[0])] = (cell(row[1]), cell(row[2]))
     return rows, sorted(named - {""}), sorted(here)
-
-
-def ctrl_z(prog):
-    """The byte that ends the input on Windows, as the page names it."""
-    return bytes([int(built(tuple(prog), "ctrl_z"), 16)])
-
-
-def prompt(prog):
-    """The prompt, as the page quotes it."""
-    return built(tuple(prog), "prompt").encode()
 
 
 def unescape(text):
@@ -292,20 +281,12 @@ def examples():
 
 
 def beyond_qemu():
-    """What tests/CMakeLists.txt says qemu cannot run: (tests, cases)."""
-    with open(os.path.join(HERE, "CMakeLists.txt")) as build:
-        named = shlex.split(re.search(r"set\(beyond_qemu (.*)\)", build.read()).group(1))
-    return (sorted(n for n in named if ":" not in n),
-            sorted(n.split(": ", 1)[1] for n in named if ":" in n))
-
-
-def readme_beyond_qemu():
-    """What the README says qemu cannot run: (tests, cases)."""
-    with open(README) as readme:
-        text = " ".join(readme.read().split())
-    found = re.search(r"but for the ([a-z, -]+) tests and the ([a-z ,-]+) cases, which qemu cannot run",
-                      text)
-    if not found:
-        return None
-    return (sorted(re.split(r",? and |, ", found.group(1))),
-            sorted(re.split(r",? and |, ", found.group(2))))
+    """What the README says qemu cannot run, and what tests/CMakeLists.txt
+    declares: each (tests, cases), or None where the README says nothing."""
+    with open(os.path.join(HERE, "CMakeLists.txt")) as build, open(README) as readme:
+        declared = shlex.split(re.search(r"set\(beyond_qemu (.*)\)", build.read()).group(1))
+        said = re.search(r"but for the ([a-z, -]+) tests and the ([a-z ,-]+) cases, which qemu cannot run",
+                         " ".join(readme.read().split()))
+    names = lambda text: sorted(re.split(r",? and |, ", text))
+    return (said and (names(said.group(1)), names(said.group(2))),
+            (sorted(n for n in declared if ":" not in n), sorted(n.split(": ", 1)[1] for n in declared if ":" in n)))

@@ -17,16 +17,16 @@ import facts
 
 
 PROG = facts.program(sys.argv[1:])
-WINDOWS = facts.toolchain(PROG).endswith("/Windows")
+WINDOWS = facts.fact(PROG, "toolchain").endswith("/Windows")
 # Text mode on Windows writes each line end as CR LF.
 EOL = b"\r\n" if WINDOWS else b"\n"
 # The prompt and the answers, as the manual page tells them: each row an
 # answer (None: the title) and the largest number it is given for.
 ROWS = facts.page_answers()
-PROMPT = facts.prompt(PROG) + EOL
+PROMPT = facts.fact(PROG, "prompt").encode() + EOL
 COMPLAINTS = [answer for answer, _, _ in ROWS if answer]
 LIMITS = [highest for _, _, highest in ROWS if highest is not None]
-CTRL_Z = facts.ctrl_z(PROG)
+CTRL_Z = bytes([int(facts.fact(PROG, "ctrl_z"), 16)])
 BYTES = b"az AZ\t\r\0\x7f\xc4\x87\xff0123456789.,-+eE" + CTRL_Z
 # Blanks that a number may follow; letters that some library reads as part
 # of a number (the manual page's table), and the smallest normal double.

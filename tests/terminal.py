@@ -18,7 +18,7 @@ import tty
 import facts
 
 PROG = facts.program(sys.argv[1:])
-PROMPT = facts.prompt(PROG) + b"\n"  # the prompt's line
+PROMPT = facts.fact(PROG, "prompt").encode() + b"\n"  # the prompt's line
 WRITE_EIO = b"knjiga: write error: Input/output error\n"
 READ_EIO = b"knjiga: read error: Input/output error\n"
 
@@ -83,7 +83,7 @@ def hung_up(how, typed, log=None):
 
 
 def main():
-    if facts.toolchain(PROG).endswith("/Windows"):
+    if facts.fact(PROG, "toolchain").endswith("/Windows"):
         facts.skip_case("a Windows console is no POSIX terminal, and does not hang up")
         return 77
     # Leak checking at exit traces the program, and a signal sent then is lost.
