@@ -17,9 +17,11 @@ and tested with ctest, which stops at the first test that fails: the
 mutant is then killed. The run fails on a mutant that survives, that does
 not build, or that is stale, and on a run of no mutant. NAMEs run those
 mutants alone, wherever they belong. A mutant takes 5 to 30 seconds; the
-last line sums up. --check only reports the stale mutants, as the lint does."""
+last line sums up. --check only reports the stale mutants, and each
+function of the source that no mutant changes, as the lint does."""
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -175,6 +177,11 @@ def main():
                  for _, m in every if missing(original, m) is not None]
         stale += ["%s (named in EQUIVALENT, no mutant)" % n for n in
                   sorted({n for n, _ in EQUIVALENT} - named)]
+        # New code gets mutants of its own: each function holds one's text.
+        texts = [text for _, m in every for text in m[1::2]]
+        stale += ["%s(): no mutant changes it" % name for name, body in
+                  re.findall(r"^\S[^\n]*?(\w+)\([^;{}]*\)\n\{\n(.*?)^\}", original, re.M | re.S)
+                  if not any(text in body for text in texts)]
         for name in stale:
             print("mutants.py: stale: %s" % name)
         sys.exit(1 if stale else 0)
