@@ -38,7 +38,8 @@ echo "-- $readme, and the test command again"
 quietly eval "$readme -y"
 echo "   $(python3 --version)"
 eval "$test"
-! ctest --test-dir build --show-only=json-v1 | grep '"DISABLED"' ||
+listed=$(ctest --test-dir build --show-only=json-v1)
+{ grep -q '"name" *: *"dialogue"' <<<"$listed" && ! grep '"DISABLED"' <<<"$listed"; } ||
   { echo "new-user.sh: after the README's install line, a test is still disabled" >&2; exit 1; }
 
 # The README's install lines as written, but for VERSION: the package's,

@@ -23,5 +23,5 @@ if apt-get install -y --no-install-recommends /files/knjiga_*_amd64.deb >/tmp/lo
 fi
 # apt names the C library that the package's own Depends asks for.
 needs=$(dpkg-deb -f /files/knjiga_*_amd64.deb Depends)
-grep -F "Depends: ${needs%%,*}" /tmp/log || { cat /tmp/log; exit 1; }
+{ [ -n "$needs" ] && grep -F "Depends: ${needs%%,*}" /tmp/log; } || { cat /tmp/log; exit 1; }
 echo "   apt refuses the package, as the README says"

@@ -261,7 +261,7 @@ test_program() {
     ctest --test-dir "build-dist/$name" -j 2 --no-tests=error --output-junit "$report" "${only[@]}" \
       >"$tmp/$name.log" 2>&1 ||
       { cat "$tmp/$name.log"; echo "release.sh: the $name program on $model: $(failed "$report")" >&2; return 1; }
-    ! grep 'status="notrun"' "$report" ||
+    { grep -q 'status="run"' "$report" && ! grep 'status="notrun"' "$report"; } ||
       { cat "$tmp/$name.log"; echo "release.sh: the $name program on $model: a test did not run" >&2; return 1; }
     echo "tested the $name program on $model: $(grep -c 'status="run"' "$report") tests passed"
     only=(-E '^(longest|random)$')
@@ -293,7 +293,7 @@ done
 canary() {
   build canary --toolchain cmake/linux-cross.cmake -DKNJIGA_TARGET=armv5te \
     -DKNJIGA_STATIC=ON -DCMAKE_CXX_FLAGS=-march=armv7-a -DKNJIGA_CPU=arm926
-  if ctest --test-dir build-dist/canary -R dialogue --output-on-failure >"$tmp/canary.log" 2>&1 ||
+  if ctest --test-dir build-dist/canary -R dialogue --no-tests=error --output-on-failure >"$tmp/canary.log" 2>&1 ||
      ! grep -q 'status 132, expected 0' "$tmp/canary.log"; then
     cat "$tmp/canary.log"
     echo "release.sh: a program for ARMv7 passed on ARMv5TE: the check on the oldest processors checks nothing" >&2
@@ -334,7 +334,8 @@ in_archive=$(grep -o '[~]/\.local/[^ ;]*/' <<<"$see_also")
 for target in "${targets[@]}"; do
   columns "$target"
   # Nothing for the system to load: no NEEDED entry, no interpreter.
-  ! readelf -dl "build-dist/linux-$cpu/knjiga" | grep -E 'NEEDED|INTERP' ||
+  headers=$(readelf -dl "build-dist/linux-$cpu/knjiga")
+  ! grep -E 'NEEDED|INTERP' <<<"$headers" ||
     { echo "release.sh: the linux-$cpu program is not static" >&2; exit 1; }
   archive "linux-$cpu" "dist/knjiga-$version-linux-$cpu.tar.gz"
   unpacked "linux-$cpu" "dist/knjiga-$version-linux-$cpu.tar.gz"
@@ -387,7 +388,7 @@ if [ "$tests" != no ]; then
     >"$tmp/log" 2>&1 || { cat "$tmp/log"; exit 1; }
   ctest --test-dir "$windows" -j 2 --no-tests=error --output-junit "$PWD/$windows/junit.xml" >"$tmp/log" 2>&1 ||
     { cat "$tmp/log"; echo "release.sh: the zip's program under wine: $(failed "$windows/junit.xml")" >&2; exit 1; }
-  ! grep 'status="notrun"' "$windows/junit.xml" ||
+  { grep -q 'status="run"' "$windows/junit.xml" && ! grep 'status="notrun"' "$windows/junit.xml"; } ||
     { cat "$tmp/log"; echo "release.sh: the zip's program under wine: a test did not run" >&2; exit 1; }
   echo "tested the zip's program under wine: $(grep -c 'status="run"' "$windows/junit.xml") tests passed"
   # The README's Command Prompt session, and the page's command beside its
