@@ -8,6 +8,7 @@
 #   bash .ci/new-user.sh [BUILD=PACKAGE,PACKAGE...]
 set -eEuo pipefail
 trap 'echo "new-user.sh: a command failed with status $?: $BASH_COMMAND" >&2' ERR
+. scripts/facts.sh
 export DEBIAN_FRONTEND=noninteractive
 # install_line FILE: the one line of FILE that installs what builds knjiga.
 install_line() {
@@ -38,6 +39,7 @@ echo "-- $readme, and the test command again"
 quietly eval "$readme -y"
 echo "   $(python3 --version)"
 eval "$test"
+built_by build
 listed=$(ctest --test-dir build --show-only=json-v1)
 { grep -q '"name" *: *"dialogue"' <<<"$listed" && ! grep '"DISABLED"' <<<"$listed"; } ||
   { echo "new-user.sh: after the README's install line, a test is still disabled" >&2; exit 1; }
@@ -48,7 +50,6 @@ listed=$(ctest --test-dir build --show-only=json-v1)
 # already, which keep their mode and take the archive's date. Then the PATH
 # line, knjiga and man knjiga by name, also at the next login, and the lines
 # that remove it all, but the folders that hold something else.
-. scripts/facts.sh
 # line PATTERN: the README's one line that PATTERN matches whole, VERSION
 # written as the release's number.
 line() {
@@ -113,4 +114,5 @@ for build; do
   quietly cmake "${configure[@]}" -B "build-$name"
   quietly cmake --build "build-$name"
   ctest --test-dir "build-$name" --output-on-failure --no-tests=error
+  [ "$name" != libcxx ] || built_by build-libcxx
 done

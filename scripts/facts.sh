@@ -20,3 +20,20 @@ failed() {
   first=$(grep -m1 '^FAIL: ' "$1" 2>/dev/null | sed 's/^FAIL: //; s/&quot;/"/g; s/&apos;/'\''/g; s/&lt;/</g; s/&gt;/>/g; s/&amp;/\&/g')
   echo "failed: ${names:-(CTest wrote no report)}${first:+; first ${first:0:400}}"
 }
+
+# built_by BUILD: fails unless PLATFORMS.md's row for this Debian names the
+# compiler that configured BUILD, and with clang the libc++ it compiles with.
+built_by() {
+  local cache major said libcxx row
+  cache=$(echo "$1"/CMakeFiles/*/CMakeCXXCompiler.cmake)
+  major=$(sed -n 's/^set(CMAKE_CXX_COMPILER_VERSION "\([0-9]*\)\..*/\1/p' "$cache")
+  said="g++ $major"
+  if grep -qx 'set(CMAKE_CXX_COMPILER_ID "Clang")' "$cache"; then
+    libcxx=$(printf '#include <ciso646>\n_LIBCPP_VERSION\n' |
+      "$(sed -n 's/^set(CMAKE_CXX_COMPILER "\(.*\)")$/\1/p' "$cache")" -stdlib=libc++ -E -x c++ - | tail -n 1)
+    said="clang $major with libc++ $((libcxx >= 100000 ? libcxx / 10000 : libcxx / 1000))"
+  fi
+  row=$(. /etc/os-release; grep "^| Debian $VERSION_ID, x86-64: " PLATFORMS.md || :)
+  [[ $row == *[:,]" $said"[,\ ]* ]] || { echo "PLATFORMS.md's row for this Debian names no $said: $row"; return 1; }
+  echo "built by $said, as PLATFORMS.md says"
+}

@@ -290,16 +290,23 @@ done
 # The check on the oldest processors can fail: a program built for more than
 # its family's oldest processor (here ARMv7's instructions in the ARMv5TE
 # program) must fail the dialogues there.
+# It runs on each core that PLATFORMS.md says such an instruction dies on.
 canary() {
-  build canary --toolchain cmake/linux-cross.cmake -DKNJIGA_TARGET=armv5te \
-    -DKNJIGA_STATIC=ON -DCMAKE_CXX_FLAGS=-march=armv7-a -DKNJIGA_CPU=arm926
-  if ctest --test-dir build-dist/canary -R dialogue --no-tests=error --output-on-failure >"$tmp/canary.log" 2>&1 ||
-     ! grep -q 'status 132, expected 0' "$tmp/canary.log"; then
-    cat "$tmp/canary.log"
-    echo "release.sh: a program for ARMv7 passed on ARMv5TE: the check on the oldest processors checks nothing" >&2
-    return 1
-  fi
-  echo "canary: a program built for ARMv7 fails the dialogues on ARMv5TE (Illegal instruction)"
+  local models model
+  models=$(tr '\n' ' ' <PLATFORMS.md | grep -o 'an ARMv7 instruction dies on the [^,]*' |
+    sed 's/.* on the //; s/ and / /' | tr '[:upper:]' '[:lower:]')
+  [ -n "$models" ] || { echo "release.sh: PLATFORMS.md names no core that an ARMv7 instruction dies on" >&2; return 1; }
+  for model in $models; do
+    build canary --toolchain cmake/linux-cross.cmake -DKNJIGA_TARGET=armv5te \
+      -DKNJIGA_STATIC=ON -DCMAKE_CXX_FLAGS=-march=armv7-a "-DKNJIGA_CPU=$model"
+    if ctest --test-dir build-dist/canary -R dialogue --no-tests=error --output-on-failure >"$tmp/canary.log" 2>&1 ||
+       ! grep -q 'status 132, expected 0' "$tmp/canary.log"; then
+      cat "$tmp/canary.log"
+      echo "release.sh: a program for ARMv7 passed as $model: the check on the oldest processors checks nothing" >&2
+      return 1
+    fi
+    echo "canary: a program built for ARMv7 fails the dialogues as $model (Illegal instruction)"
+  done
 }
 [ "$tests" = no ] || job canary canary
 wait_jobs

@@ -22,10 +22,10 @@ trap 'rm -rf "$tmp"' EXIT
 page=$(dirname "${BASH_SOURCE[0]}")/../man/knjiga.1.in
 facts=${KNJIGA_FACTS:-$(dirname "${prog[${#prog[@]} - 1]}")/facts}
 # shellcheck disable=SC2034 # the scripts that source this use them
-toolchain='' bits='' prompt='' too_large='' far_too_large='' lost='' wine_says='' ctrl_z=''
+toolchain='' bits='' prompt='' too_large='' far_too_large='' lost='' wine_says='' ctrl_z='' seeks=''
 # shellcheck source=/dev/null
 . "$facts" 2>/dev/null || { echo "FAIL: no facts file $facts (the build writes it)"; exit 1; }
-for fact in toolchain bits prompt too_large far_too_large lost wine_says ctrl_z; do
+for fact in toolchain bits prompt too_large far_too_large lost wine_says ctrl_z seeks; do
   [ -n "${!fact}" ] || { echo "FAIL: the build read no $fact from $page"; exit 1; }
 done
 prompt="$prompt\n" ctrl_z=\\$(printf %03o "0x$ctrl_z")
@@ -80,10 +80,10 @@ windows() { [[ $toolchain == */Windows ]]; }
 # faulty CALL FILE FAULT [TRACED]: sets `faulty` to the strace command that
 # makes CALL on FILE fail as strace's inject=CALL:FAULT says, logged with
 # TRACED to $tmp/strace. A seek is named as qemu's and as a native 32-bit
-# program's; -f follows wine's process; the leak check would trace too.
+# program's (seeks); -f follows wine's process; the leak check would trace too.
 faulty() {
   local calls=$1 follow=()
-  [ "$calls" != lseek ] || calls='lseek,?_llseek'
+  [ "$calls" != lseek ] || calls=$seeks
   ! windows || follow=(-f)
   rm -f "$tmp/strace"
   # shellcheck disable=SC2034 # the scripts that source this use it
