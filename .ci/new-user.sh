@@ -61,7 +61,8 @@ line() {
 works='[ "$(printf "3 Seobe\n" | knjiga | tail -n 1)" = Seobe ] && MANPAGER=cat man knjiga | grep -q "^KNJIGA(1)"'
 echo "-- the README's lines that install the package, then remove it"
 quietly apt-get install -y --no-install-recommends sudo
-(cd /files && quietly eval "$(line 'sudo apt-get install .*knjiga_VERSION_amd64\.deb') -y")
+install=$(line 'sudo apt-get install .*knjiga_VERSION_amd64\.deb')
+(cd /files && quietly eval "$install -y")
 eval "$works" || { echo "new-user.sh: the package gives no knjiga or man knjiga" >&2; exit 1; }
 quietly eval "$(line 'sudo apt-get remove .*') -y"
 [ -z "$(find /usr -name '*knjiga*')" ] || { echo "new-user.sh: the package left files behind" >&2; exit 1; }
