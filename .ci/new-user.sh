@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What newcomers do on a fresh Debian, run there by debian.sh with the
-# release's amd64 package in /files: HACKING.md's least install and the
+# release's amd64 package and SHA256SUMS in /files: HACKING.md's least install and the
 # README's commands, then the README's install line and the test command
 # again; the package and the static archive installed and removed by the
 # README's lines, as root and as a new user; HACKING.md's commands; each
@@ -57,9 +57,16 @@ line() {
   found=$(grep -x -- "$1" README.md) || { echo "new-user.sh: the README has no line $1" >&2; exit 1; }
   echo "${found//VERSION/$version}"
 }
+# inline COMMAND: the README's command in backquotes that starts with COMMAND.
+inline() {
+  grep -o "\`$1 [^\`]*\`" README.md | tr -d '`' | grep . ||
+    { echo "new-user.sh: the README names no command $1" >&2; exit 1; }
+}
 # shellcheck disable=SC2016 # expanded where it is run
 works='[ "$(printf "3 Seobe\n" | knjiga | tail -n 1)" = Seobe ] && MANPAGER=cat man knjiga | grep -q "^KNJIGA(1)"'
-echo "-- the README's lines that install the package, then remove it"
+echo "-- the README's lines that check the package's sum, install it, then remove it"
+sums=$(inline sha256sum)
+(cd /files && quietly eval "$sums")
 quietly apt-get install -y --no-install-recommends sudo
 install=$(line 'sudo apt-get install .*knjiga_VERSION_amd64\.deb')
 (cd /files && quietly eval "$install -y")
@@ -93,6 +100,10 @@ for user in root newcomer; do
     [ ! -e ~/.local ] || [ -f ~/.local/share/theirs ]" ||
     { echo "new-user.sh: as $user, the README's lines leave knjiga, an empty folder, or too little in ~/.local" >&2; exit 1; }
 done
+echo "-- as root: the README's line that installs the build into ~/.local, then the lines that remove it"
+quietly eval "$(inline 'cmake --install')"
+su - root -c "set -e; $works; $remove; $empty; [ ! -e ~/.local ]" ||
+  { echo "new-user.sh: the build installed into ~/.local gives no knjiga, or is not removed so" >&2; exit 1; }
 
 # The commands of HACKING.md: each fenced line but the install line and the
 # lint's.

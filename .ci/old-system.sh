@@ -8,6 +8,8 @@ set -eEuo pipefail
 trap 'echo "old-system.sh: a command failed with status $?: $BASH_COMMAND" >&2' ERR
 . /etc/os-release
 echo "-- $PRETTY_NAME, $(ldd --version | head -n 1)"
+grep -q "^| Debian $VERSION_ID, x86-64 (glibc $(ldd --version | sed -n '1s/.* //p'))" PLATFORMS.md ||
+  { echo "old-system.sh: PLATFORMS.md's row for Debian $VERSION_ID names another glibc" >&2; exit 1; }
 # strace, for the cases that make a system call fail.
 apt-get install -y --no-install-recommends strace >/tmp/log 2>&1 || { cat /tmp/log; exit 1; }
 tar -xzf /files/knjiga-*-linux-x86_64.tar.gz -C /tmp

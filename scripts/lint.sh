@@ -38,8 +38,8 @@ mapfile -t python < <(for f in "${files[@]}"; do case $f in *.py) echo "$f" ;; e
 check pyflakes pyflakes3 "${python[@]}"
 # A README row for each target, naming its archive, package and oldest
 # processors (outside parentheses, as qemu names them but for case, spaces
-# and hyphens); and the versions, standard and warnings that the README and
-# HACKING.md name, as the build sets them.
+# and hyphens); the versions, standard and warnings that the README and
+# HACKING.md name, and PLATFORMS.md's options, as the build sets them.
 facts() {
   . scripts/facts.sh
   printf '%s\n' "${targets[@]}" >"$tree/targets"
@@ -59,6 +59,18 @@ for name in ("README.md", "HACKING.md"):
             "C++": r"C\+\+(\d+)", "version": r"for example `([\d.]+)`", "warnings": r"`(-Wall[^`]*)`"}
     found += ["%s: %s %s, the build's %s" % (name, key, value, due[key])
               for key, pattern in said.items() for value in re.findall(pattern, text) if value != due[key]]
+# PLATFORMS.md's options, each ON by default where it says "the default".
+options = dict(re.findall(r"^option\((KNJIGA_\w+) .* (ON|OFF)\)$", build, re.M))
+rows = re.findall(r"^\| `-D(KNJIGA_\w+)=ON` +\| (the default)?", open("PLATFORMS.md").read(), re.M)
+if {name: "ON" if default else "OFF" for name, default in rows} != options:
+    found.append("PLATFORMS.md: the options %s, the build's %s" % (rows, options))
+# The machine that the README sends to the ARMv5TE archive is one that the
+# armhf package refuses, saying so.
+pi = re.search(r"\(`uname -m`: `(\w+)`\), take the (\w+) archive", " ".join(open("README.md").read().split()))
+preinst = open("scripts/armhf.preinst").read()
+if not pi or pi.group(1) not in re.search(r"# refuses: (.*)", preinst).group(1).split() \
+        or "linux-%s.tar.gz" % pi.group(2) not in preinst:
+    found.append("README.md: its Raspberry Pi 1 sentence is not what scripts/armhf.preinst refuses and says")
 rows = [l for l in open("README.md") if "-linux-" in l and l.startswith("|")]
 debian = {"bookworm": None, "trixie": "13", "forky": "14"}
 key = lambda model: re.sub(r"[^a-z0-9]", "", model.lower())
