@@ -212,23 +212,29 @@ def main():
     junit = os.path.join(scratch, "junit.xml")
 
     def tested(*options):
-        """ctest's status, and the status of each test that it ran, from its
-        JUnit report: run, fail, notrun (skipped) or disabled."""
+        """ctest's status, and the status (run, fail, notrun or disabled) and
+        time of each test that it ran, from its JUnit report."""
         done = run("ctest", "--test-dir", build, "--no-tests=error", "--output-junit", junit,
                    "-j", str(os.cpu_count() or 2), *options)
         ran = ET.parse(junit).getroot() if os.path.exists(junit) else []
-        return done, {t.get("name"): t.get("status") for t in ran}
+        return done, {t.get("name"): (t.get("status"), float(t.get("time"))) for t in ran}
 
     try:
         if run("cmake", "--build", build).returncode != 0:
             sys.exit("mutants.py: the unmutated program does not build on %s" % preset)
         done, statuses = tested()
-        unrun = sorted(n for n, status in statuses.items() if status not in ("run", "disabled"))
+        unrun = sorted(n for n, (status, _) in statuses.items() if status not in ("run", "disabled"))
         if done.returncode != 0 or unrun or not statuses:
             print(done.stdout)
             sys.exit("mutants.py: the unmutated program does not pass the suite on %s: %s"
                      % (preset, ", ".join(unrun) or "ctest status %d" % done.returncode))
         print("unmutated: passes the %d tests that run on %s" % (len(statuses), preset), flush=True)
+        # A mutant meets the fast tests first, which kill most: ctest starts
+        # the slowest first, and waits for them at a failure. The slow ones,
+        # a quarter of the slowest's time or more, run only if it survives.
+        slow = max(time for _, time in statuses.values()) / 4
+        halves = ["^(%s)$" % "|".join(re.escape(name) for name, (_, time) in statuses.items()
+                                      if (time >= slow) == later) for later in (False, True)]
         for mutant in chosen:
             mutated = apply(original, mutant)
             if mutated is None:
@@ -239,8 +245,12 @@ def main():
                 if run("cmake", "--build", build).returncode != 0:
                     outcome = "does not build"
                 else:
-                    done, statuses = tested("--stop-on-failure")
-                    failed = [n for n, status in statuses.items() if status == "fail"]
+                    for half in halves:
+                        # The wine server that the tests keep up stays up.
+                        done, statuses = tested("--stop-on-failure", "-R", half, "-FC", "emulator")
+                        failed = [n for n, (status, _) in statuses.items() if status == "fail"]
+                        if failed or done.returncode != 0:
+                            break
                     # Only a test that failed kills: not one that could not run.
                     outcome = "killed by " + failed[0] if failed else "survived"
                     if failed == ["emulator-start"] or done.returncode != 0 and not failed:
@@ -250,8 +260,8 @@ def main():
     finally:
         with open(source_file, "w") as f:
             f.write(original)
-        # A test that fails stops ctest before the wine server that the
-        # tests keep up is stopped: it is stopped here (a no-op elsewhere).
+        # The wine server that the mutants' tests left up is stopped here
+        # (a no-op elsewhere).
         run("ctest", "--test-dir", build, "-R", "^emulator-stop$")
         shutil.rmtree(scratch)
     print("%s: %d mutants: %s" % (preset, len(chosen),
