@@ -12,6 +12,10 @@ mapfile -t targets < <(grep -v '^#' cmake/targets.txt | grep .)
 # list's opening comment gives them.
 columns() { read -r cpu triple arch qemu oldest suite <<<"$1"; }
 
+# installed PACKAGE: whether the Debian PACKAGE is installed, not only known
+# to dpkg (as one removed but for its settings is).
+installed() { [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = 'install ok installed' ]; }
+
 # failed JUNIT: the tests that CTest's JUnit report JUNIT says failed, and
 # the first line of theirs that says why.
 failed() {

@@ -25,7 +25,7 @@ if ! changed=$(git status --porcelain 2>&1) || [ -n "$changed" ]; then
   echo "$changed" >&2
   exit 1
 fi
-missing=$(for p in "${needs[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || echo "$p"; done | xargs)
+missing=$(for p in "${needs[@]}"; do installed "$p" || echo "$p"; done | xargs)
 [ -z "$missing" ] || { echo "release.sh: missing Debian packages: $missing" >&2; exit 1; }
 tests=${KNJIGA_RELEASE_TESTS:-yes}
 mirror=${KNJIGA_MIRROR:-http://deb.debian.org/debian}
