@@ -107,14 +107,19 @@ def libraries():
     this build's library: each typed row, and each letter glued to 3 and
     followed by Seobe, which it ends (the answer is Seobe) or spoils."""
     typed, letters = facts.typed(PROG), facts.letters(PROG)
-    check("library tables: a column for %s" % facts.column(PROG), (typed is None, letters is None),
-          (False, False))
+    check("library tables: a column for %s" % facts.column(PROG), None not in (typed, letters), True)
     for given, answer in (typed or {}).items():
         check(given.decode(), facts.fed(PROG, given + b"\n")[:2], (0, PROMPT + EOL + answer + EOL))
     for letter, does in (letters or {}).items():
         answer = {"ends": b"Seobe", "spoils": b""}.get(does, b"(no answer known)")
         check("3%sSeobe: the %s %s the number" % (letter, letter, does),
               facts.fed(PROG, b"3%sSeobe\n" % letter.encode())[:2], (0, PROMPT + EOL + answer + EOL))
+    # The numbers that the page says every library reads alike, as its rows answer them.
+    said = re.search(r"Ordinary numbers \(([^)]*)\)", " ".join(facts.section("C++ LIBRARIES AND SYSTEMS")))
+    for number in facts.unescape(said.group(1)).split(", "):
+        answer = next(a for a, _, most in facts.page_answers() if most is None or float(number) <= most)
+        check("%s Seobe: an ordinary number" % number, facts.fed(PROG, b"%s Seobe\n" % number.encode())[:2],
+              (0, PROMPT + EOL + (answer or b"Seobe") + EOL))
 
 
 def examples():

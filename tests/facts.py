@@ -156,9 +156,7 @@ def column(prog):
 def section(name):
     """The lines of the manual page's section NAME."""
     with open(PAGE) as page:
-        text = page.read()
-    return re.search(r'(?ms)^\.SH "?%s"?\n(.*?)(^\.SH|\Z)' % re.escape(name),
-                     text).group(1).splitlines()
+        return re.search(r'(?ms)^\.SH "?%s"?\n(.*?)(^\.SH|\Z)' % re.escape(name), page.read()).group(1).splitlines()
 
 
 def tables(name):
