@@ -407,10 +407,12 @@ if [ "$tests" != no ]; then
   shown=$(sed -n '/^C:\\knjiga-/,/^```$/p' README.md | sed '1d;$d')
   title=${page#echo [0-9.]* } title=${title%%|*}
   for command in "${session#*> }" "$page"; do
+    want=$shown
+    [ "$command" != "$page" ] || want=${shown%%$'\n'*}$'\n'$title
     answer=$(cd "$tmp/unpacked/$folder" && WINEPREFIX=$prefix WINEDEBUG=-all wine cmd /c "$command" </dev/null |
       tr -d '\r')
-    { [ "$command" = "$page" ] && [ "${answer##*$'\n'}" = "$title" ]; } || [ "$answer" = "$shown" ] ||
-      { echo "release.sh: under wine cmd, $command answered: $answer" >&2; exit 1; }
+    { [ -n "$command" ] && [ "$answer" = "$want" ]; } ||
+      { echo "release.sh: under wine cmd, ${command:-the page command} answered: $answer" >&2; exit 1; }
   done
   echo "the Command Prompt's commands in the README and the page answer as shown, under wine cmd"
 fi
