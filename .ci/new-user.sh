@@ -35,10 +35,12 @@ answer=$(printf '3 Seobe\n' | eval "$run" 2>&1 | tail -n 1)
 echo "   the README's first command builds the program, and it answers"
 echo "-- the test command"
 eval "$test"
-echo "-- $readme, and the test command again"
+echo "-- $readme, and the test command again: every test and case runs"
 quietly eval "$readme -y"
 echo "   $(python3 --version)"
-eval "$test"
+(export KNJIGA_SKIPS=/tmp/skips-readme; eval "$test")
+[ ! -s /tmp/skips-readme ] ||
+  { echo "new-user.sh: after the README's install line, cases skip: $(paste -sd ';' /tmp/skips-readme)" >&2; exit 1; }
 built_by build
 listed=$(ctest --test-dir build --show-only=json-v1)
 { grep -q '"name" *: *"dialogue"' <<<"$listed" && ! grep '"DISABLED"' <<<"$listed"; } ||

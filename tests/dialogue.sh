@@ -17,8 +17,9 @@ answers() {
 # The page's examples of reading, its library tables and the answer tables
 # at each bound are run from the documents, by documents and libraries.
 
-# Exactly one byte after the number is dropped; zero and below are titles too.
-answers 'any character after the number'    '3-Gospodjica\n'        'Gospodjica'
+# As many bytes after the number as the page says are dropped, whatever they
+# are; zero and below are titles too.
+answers 'any bytes after the number'  "3$(printf "%${dropped}s" | tr ' ' -)Gospodjica\n" 'Gospodjica'
 answers 'empty title line'                  '3\n\nNever read\n'     ''
 answers 'zero'                              '0 Tvrdjava\n'          'Tvrdjava'
 answers 'negative'                          '-42 Tvrdjava\n'        'Tvrdjava'
