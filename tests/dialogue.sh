@@ -17,8 +17,7 @@ answers() {
 # The page's examples of reading, its library tables and the answer tables
 # at each bound are run from the documents, by documents and libraries.
 
-# As many bytes after the number as the page says are dropped, whatever they
-# are; zero and below are titles too.
+# The bytes after the number that the page says are dropped; zero and below are titles too.
 answers 'any bytes after the number'  "3$(printf "%${dropped}s" | tr ' ' -)Gospodjica\n" 'Gospodjica'
 answers 'empty title line'                  '3\n\nNever read\n'     ''
 answers 'zero'                              '0 Tvrdjava\n'          'Tvrdjava'
