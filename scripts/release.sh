@@ -287,28 +287,32 @@ for target in "${targets[@]}"; do
     job "test-$name" test_program "$name" "${cpus[@]}" "${models[@]}"
   done
 done
-# The check on the oldest processors can fail: a program built for more than
-# its family's oldest processor (here ARMv7's instructions in the ARMv5TE
-# program) must fail the dialogues there.
-# It runs on each core that PLATFORMS.md says such an instruction dies on.
+# The check on the oldest processors can fail. canary SET TARGET FLAGS: a
+# program for TARGET built with FLAGS, which use the instruction set SET,
+# fails the dialogues on each qemu model that PLATFORMS.md says SET's
+# instructions die on.
 canary() {
-  local models model
-  models=$(tr '\n' ' ' <PLATFORMS.md | grep -o 'an ARMv7 instruction dies on the [^,]*' |
-    sed 's/.* on the //; s/ and / /' | tr '[:upper:]' '[:lower:]')
-  [ -n "$models" ] || { echo "release.sh: PLATFORMS.md names no core that an ARMv7 instruction dies on" >&2; return 1; }
+  local set=$1 target=$2 models model
+  # shellcheck disable=SC2016 # backquotes, as Markdown writes a name
+  models=$(tr '\n' ' ' <PLATFORMS.md | grep -o "an $set instruction[a-z ]* on its [^,.;]*" | grep -o '`[a-z0-9-]*`' |
+    tr -d '`')
+  [ -n "$models" ] || { echo "release.sh: PLATFORMS.md names no model that $set dies on" >&2; return 1; }
   for model in $models; do
-    build canary --toolchain cmake/linux-cross.cmake -DKNJIGA_TARGET=armv5te \
-      -DKNJIGA_STATIC=ON -DCMAKE_CXX_FLAGS=-march=armv7-a "-DKNJIGA_CPU=$model"
-    if ctest --test-dir build-dist/canary -R dialogue --no-tests=error --output-on-failure >"$tmp/canary.log" 2>&1 ||
-       ! grep -q 'status 132, expected 0' "$tmp/canary.log"; then
-      cat "$tmp/canary.log"
-      echo "release.sh: a program for ARMv7 passed as $model: the check on the oldest processors checks nothing" >&2
+    build "canary-$set" --toolchain cmake/linux-cross.cmake "-DKNJIGA_TARGET=$target" \
+      -DKNJIGA_STATIC=ON "-DCMAKE_CXX_FLAGS=$3" "-DKNJIGA_CPU=$model"
+    if ctest --test-dir "build-dist/canary-$set" -R dialogue --no-tests=error --output-on-failure \
+         >"$tmp/canary-$set.log" 2>&1 || ! grep -q 'status 132, expected 0' "$tmp/canary-$set.log"; then
+      cat "$tmp/canary-$set.log"
+      echo "release.sh: a program with $set passed as $model: the check on the oldest processors checks nothing" >&2
       return 1
     fi
-    echo "canary: a program built for ARMv7 fails the dialogues as $model (Illegal instruction)"
+    echo "canary: a program built with $set fails the dialogues as $model (Illegal instruction)"
   done
 }
-[ "$tests" = no ] || job canary canary
+if [ "$tests" != no ]; then
+  job canary-armv7 canary ARMv7 armv5te -march=armv7-a
+  job canary-sse2 canary SSE2 i686 '-msse2 -mfpmath=sse'
+fi
 wait_jobs
 
 # unpacked NAME PACKAGE: PACKAGE, as a user unpacks it, holds the manual
