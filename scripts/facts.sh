@@ -21,7 +21,7 @@ installed() { [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = 'install ok
 failed() {
   local names first
   names=$(sed -n 's/^.*<testcase name="\([^"]*\)".* status="fail">$/\1/p' "$1" 2>/dev/null | paste -sd ' ')
-  first=$(grep -m1 '^FAIL: ' "$1" 2>/dev/null | sed 's/^FAIL: //; s/&quot;/"/g; s/&apos;/'\''/g; s/&lt;/</g; s/&gt;/>/g; s/&amp;/\&/g')
+  first=$(grep -m1 -oE '(^|>)FAIL: .*' "$1" 2>/dev/null | sed 's/^>//; s/^FAIL: //; s/&quot;/"/g; s/&apos;/'\''/g; s/&lt;/</g; s/&gt;/>/g; s/&amp;/\&/g')
   echo "failed: ${names:-(CTest wrote no report)}${first:+; first ${first:0:400}}"
 }
 
