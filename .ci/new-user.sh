@@ -120,12 +120,11 @@ for command in "${commands[@]}"; do
 done
 
 for build; do
-  name=${build%%=*} packages=${build#*=} configure=(--preset "${build%%=*}")
+  name=${build%%=*} packages=${build#*=}
   echo "-- $name${packages:+, with ${packages//,/ }}"
   # shellcheck disable=SC2086 # a list of package names
   [ -z "$packages" ] || quietly apt-get install -y --no-install-recommends ${packages//,/ }
-  ! grep -q "^$name " cmake/targets.txt || configure=(--preset cross "-DKNJIGA_TARGET=$name")
-  quietly cmake "${configure[@]}" -B "build-$name"
+  quietly configure "$name"
   quietly cmake --build "build-$name"
   ctest --test-dir "build-$name" --output-on-failure --no-tests=error
   [ "$name" != libcxx ] || built_by build-libcxx

@@ -16,6 +16,23 @@ columns() { read -r cpu triple arch qemu oldest suite <<<"$1"; }
 # to dpkg (as one removed but for its settings is).
 installed() { [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = 'install ok installed' ]; }
 
+# configure NAME: configures build-NAME/ with the preset NAME, or with the
+# cross preset where NAME is a target of cmake/targets.txt.
+configure() {
+  if grep -q "^$1 " cmake/targets.txt; then
+    cmake --preset cross "-DKNJIGA_TARGET=$1" -B "build-$1"
+  else
+    cmake --preset "$1" -B "build-$1"
+  fi
+}
+
+# ran JUNIT: fails unless CTest's JUnit report JUNIT shows a test that ran,
+# and none that did not (a skip that no declaration disabled); says how many ran.
+ran() {
+  grep -q 'status="run"' "$1" && ! grep -q 'status="notrun"' "$1" &&
+    echo "$(grep -c 'status="run"' "$1") tests passed"
+}
+
 # failed JUNIT: the tests that CTest's JUnit report JUNIT says failed, and
 # the first line of theirs that says why.
 failed() {

@@ -53,8 +53,8 @@ due = {"CMake": re.search(r"cmake_minimum_required\(VERSION (\d+\.\d+)", build).
        "C++": re.search(r"cxx_std_(\d+)", build).group(1),
        "version": re.search(r"project\(knjiga VERSION ([\d.]+)", build).group(1),
        "warnings": re.search(r"\n +(-Wall[^\n]*) -Werror\)", build).group(1)}
-for name in ("README.md", "HACKING.md"):
-    text = " ".join(open(name).read().split())
+texts = {name: " ".join(open(name).read().split()) for name in ("README.md", "HACKING.md")}
+for name, text in texts.items():
     said = {"CMake": r"CMake (\S+) or later", "presets' CMake": r"\((\S+) for the presets\)",
             "C++": r"C\+\+(\d+)", "version": r"for example `([\d.]+)`", "warnings": r"`(-Wall[^`]*)`"}
     found += ["%s: %s %s, the build's %s" % (name, key, value, due[key])
@@ -66,7 +66,7 @@ if {name: "ON" if default else "OFF" for name, default in rows} != options:
     found.append("PLATFORMS.md: the options %s, the build's %s" % (rows, options))
 # The machine that the README sends to the ARMv5TE archive is one that the
 # armhf package refuses, saying so.
-pi = re.search(r"\(`uname -m`: `(\w+)`\), take the (\w+) archive", " ".join(open("README.md").read().split()))
+pi = re.search(r"\(`uname -m`: `(\w+)`\), take the (\w+) archive", texts["README.md"])
 preinst = open("scripts/armhf.preinst").read()
 if not pi or pi.group(1) not in re.search(r"# refuses: (.*)", preinst).group(1).split() \
         or "linux-%s.tar.gz" % pi.group(2) not in preinst:

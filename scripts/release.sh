@@ -245,7 +245,7 @@ wait_jobs
 # change, longest and random, run on the first only (PLATFORMS.md). Every
 # test runs, but for those that tests/CMakeLists.txt disables.
 test_program() {
-  local name=$1 model only=() report
+  local name=$1 model only=() report passed
   report=$PWD/build-dist/$name/junit.xml
   shift
   for model; do
@@ -261,9 +261,9 @@ test_program() {
     ctest --test-dir "build-dist/$name" -j 2 --no-tests=error --output-junit "$report" "${only[@]}" \
       >"$tmp/$name.log" 2>&1 ||
       { cat "$tmp/$name.log"; echo "release.sh: the $name program on $model: $(failed "$report")" >&2; return 1; }
-    { grep -q 'status="run"' "$report" && ! grep 'status="notrun"' "$report"; } ||
+    passed=$(ran "$report") ||
       { cat "$tmp/$name.log"; echo "release.sh: the $name program on $model: a test did not run" >&2; return 1; }
-    echo "tested the $name program on $model: $(grep -c 'status="run"' "$report") tests passed"
+    echo "tested the $name program on $model: $passed"
     only=(-E '^(longest|random)$')
   done
 }
@@ -399,9 +399,9 @@ if [ "$tests" != no ]; then
     >"$tmp/log" 2>&1 || { cat "$tmp/log"; exit 1; }
   ctest --test-dir "$windows" -j 2 --no-tests=error --output-junit "$PWD/$windows/junit.xml" >"$tmp/log" 2>&1 ||
     { cat "$tmp/log"; echo "release.sh: the zip's program under wine: $(failed "$windows/junit.xml")" >&2; exit 1; }
-  { grep -q 'status="run"' "$windows/junit.xml" && ! grep 'status="notrun"' "$windows/junit.xml"; } ||
+  passed=$(ran "$windows/junit.xml") ||
     { cat "$tmp/log"; echo "release.sh: the zip's program under wine: a test did not run" >&2; exit 1; }
-  echo "tested the zip's program under wine: $(grep -c 'status="run"' "$windows/junit.xml") tests passed"
+  echo "tested the zip's program under wine: $passed"
   # The README's Command Prompt session, and the page's command beside its
   # first example (whose answer is the title), as written, in the zip's folder.
   folder=knjiga-$version-windows-x86_64 prefix=$PWD/$windows/wine
