@@ -202,11 +202,8 @@ def main():
     build = os.path.join(tree, "build-" + preset)
     run = lambda *cmd: subprocess.run(cmd, cwd=tree, stdout=subprocess.PIPE,
                                       stderr=subprocess.STDOUT, text=True)
-    # A target of cmake/targets.txt is built by the cross preset.
-    with open(os.path.join(root, "cmake", "targets.txt")) as f:
-        cross = preset in {l.split()[0] for l in f if l.strip() and not l.startswith("#")}
-    configure = ["--preset", "cross", "-DKNJIGA_TARGET=" + preset] if cross else ["--preset", preset]
-    if run("cmake", *configure, "-B", build).returncode != 0:
+    # A target of cmake/targets.txt is built by the cross preset (facts.sh).
+    if run("bash", "-c", '. scripts/facts.sh && configure "$0"', preset).returncode != 0:
         sys.exit("mutants.py: the build %s does not configure" % preset)
     counts = {"killed": 0, "survived": 0, "stale": 0, "does not build": 0}
     junit = os.path.join(scratch, "junit.xml")
@@ -233,8 +230,9 @@ def main():
         # the slowest first, and waits for them at a failure. The slow ones,
         # a quarter of the slowest's time or more, run only if it survives.
         slow = max(time for _, time in statuses.values()) / 4
-        halves = ["^(%s)$" % "|".join(re.escape(name) for name, (_, time) in statuses.items()
-                                      if (time >= slow) == later) for later in (False, True)]
+        halves = [[re.escape(name) for name, (_, time) in statuses.items() if (time >= slow) == later]
+                  for later in (False, True)]
+        halves = ["^(%s)$" % "|".join(half) for half in halves if half]
         for mutant in chosen:
             mutated = apply(original, mutant)
             if mutated is None:
