@@ -10,7 +10,7 @@ mapfile -t targets < <(grep -v '^#' cmake/targets.txt | grep .)
 
 # columns LINE: the columns of a line of targets, by the names that the
 # list's opening comment gives them.
-columns() { read -r cpu triple arch qemu oldest suite <<<"$1"; }
+columns() { read -r cpu triple arch qemu oldest suite boards <<<"$1"; }
 
 # installed PACKAGE: whether the Debian PACKAGE is installed, not only known
 # to dpkg (as one removed but for its settings is).

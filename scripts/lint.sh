@@ -44,8 +44,8 @@ facts() {
   . scripts/facts.sh
   printf '%s\n' "${targets[@]}" >"$tree/targets"
   python3 - "$tree/targets" <<'EOT'
-import json, re, sys
-targets = [l.split() for l in open(sys.argv[1])]
+import json, os, re, sys
+targets = [(l.split(None, 6) + [""])[:7] for l in open(sys.argv[1])]
 found = []
 build = open("CMakeLists.txt").read()
 due = {"CMake": re.search(r"cmake_minimum_required\(VERSION (\d+\.\d+)", build).group(1),
@@ -75,7 +75,7 @@ rows = [l for l in open("README.md") if "-linux-" in l and l.startswith("|")]
 debian = {"bookworm": None, "trixie": "13", "forky": "14"}
 key = lambda model: re.sub(r"[^a-z0-9]", "", model.lower())
 aliases = {"qemu64": "anyx8664", "pentium2": "pentiumii"}
-for name, _, arch, _, oldest, suite in targets:
+for name, _, arch, _, oldest, suite, boards in targets:
     row = [r for r in rows if "`knjiga-VERSION-linux-%s.tar.gz`" % name in r]
     if len(row) != 1:
         found.append("README.md: %d install rows for %s" % (len(row), name))
@@ -87,6 +87,12 @@ for name, _, arch, _, oldest, suite in targets:
         found.append("README.md: %s's row says package %s, the list %s" % (name, said, due))
     cell = row[0].split("|")[4]
     named = sorted(key(m) for m in re.sub(r"\(.*?\)", "", cell).split(","))
+    said = [b for b in re.findall(r"\((.*?)\)", cell) if b != "tested as qemu's own"]
+    if said != ([boards.strip()] if boards.strip() else []):
+        found.append("README.md: %s's row names the boards %s, the list %r" % (name, said, boards.strip()))
+    script = "scripts/%s.preinst" % arch
+    if os.path.exists(script) and boards.strip() not in open(script).read():
+        found.append("%s names not the boards %r" % (script, boards.strip()))
     tested = sorted(aliases.get(m, key(m)) for m in oldest.split(","))
     if oldest == "-" and "(tested as qemu's own)" not in cell:
         found.append("README.md: qemu models none of %s's processors: the row must say so" % name)
