@@ -127,5 +127,5 @@ for build; do
   quietly configure "$name"
   quietly cmake --build "build-$name"
   ctest --test-dir "build-$name" --output-on-failure --no-tests=error
-  [ "$name" != libcxx ] || built_by build-libcxx
+  built_by "build-$name"
 done

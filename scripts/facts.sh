@@ -42,11 +42,15 @@ failed() {
   echo "failed: ${names:-(CTest wrote no report)}${first:+; first ${first:0:400}}"
 }
 
-# built_by BUILD: fails unless PLATFORMS.md's row for this Debian names the
-# compiler that configured BUILD, and with clang the libc++ it compiles with.
+# built_by BUILD: fails unless PLATFORMS.md's row for what BUILD is built
+# for (this Debian, a Linux target, or Windows) names the compiler that
+# configured it, and with clang the libc++ it compiles with.
 built_by() {
-  local cache major said libcxx row
+  local cache system processor crossed major said libcxx row
   cache=$(echo "$1"/CMakeFiles/*/CMakeCXXCompiler.cmake)
+  read -r system processor crossed < <(sed -n \
+    's/^set(CMAKE_\(SYSTEM_NAME\|SYSTEM_PROCESSOR\|CROSSCOMPILING\) "\(.*\)")$/\2/p' \
+    "$(dirname "$cache")/CMakeSystem.cmake" | paste -sd ' ')
   major=$(sed -n 's/^set(CMAKE_CXX_COMPILER_VERSION "\([0-9]*\)\..*/\1/p' "$cache")
   said="g++ $major"
   if grep -qx 'set(CMAKE_CXX_COMPILER_ID "Clang")' "$cache"; then
@@ -54,7 +58,14 @@ built_by() {
       "$(sed -n 's/^set(CMAKE_CXX_COMPILER "\(.*\)")$/\1/p' "$cache")" -stdlib=libc++ -E -x c++ - | tail -n 1)
     said="clang $major with libc++ $((libcxx >= 100000 ? libcxx / 10000 : libcxx / 1000))"
   fi
-  row=$(. /etc/os-release; grep "^| Debian $VERSION_ID, x86-64: " PLATFORMS.md || :)
-  [[ $row == *[:,]" $said"[,\ ]* ]] || { echo "PLATFORMS.md's row for this Debian names no $said: $row"; return 1; }
+  case $crossed-$system in
+  FALSE-*) row="Debian $(. /etc/os-release; echo "$VERSION_ID"), x86-64: " ;;
+  *-Windows) row='Windows x64, MinGW-w64 ' ;;
+  *) columns "$(grep "^$processor " cmake/targets.txt || echo "$processor -")"
+     row="Linux [^|:]*\b${arch/#-/$cpu}\b" ;;
+  esac
+  row=$(grep -E "^\| $row" PLATFORMS.md || :)
+  [[ $row == *[^a-z0-9+]"$said"[^0-9.]* ]] ||
+    { echo "PLATFORMS.md's row for the $1 build ($system, $processor) names no $said: ${row:-none}"; return 1; }
   echo "built by $said, as PLATFORMS.md says"
 }
