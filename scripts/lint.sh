@@ -5,6 +5,7 @@
 # Debian and Ubuntu: apt-get install clang-format clang-tidy cppcheck shellcheck pyflakes3 codespell
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/facts.sh
 if git rev-parse --git-dir >/dev/null 2>&1; then
   mapfile -t files < <(git ls-files -co --exclude-standard)
 else
@@ -41,7 +42,6 @@ check pyflakes pyflakes3 "${python[@]}"
 # and hyphens); the versions, standard and warnings that the README and
 # HACKING.md name, and PLATFORMS.md's options, as the build sets them.
 facts() {
-  . scripts/facts.sh
   printf '%s\n' "${targets[@]}" >"$tree/targets"
   python3 - "$tree/targets" <<'EOT'
 import json, os, re, sys
@@ -104,6 +104,16 @@ sys.exit("\n".join(found) if found else 0)
 EOT
 }
 check facts facts
+# The first Debian and Ubuntu whose own CMake builds knjiga, as the README
+# names them.
+building() {
+  local least named due
+  least=$(sed -n 's/^cmake_minimum_required(VERSION \([0-9]*\.[0-9]*\).*/\1/p' CMakeLists.txt)
+  named=$(tr '\n' ' ' <README.md | grep -o 'On Debian [0-9]* or later and Ubuntu [0-9.]* or later')
+  due="On Debian $(first cmake "$least" debian) or later and Ubuntu $(first cmake "$least" ubuntu) or later"
+  [ "$named" = "$due" ] || { echo "README.md: \"$named\", but CMake $least is first in: $due"; return 1; }
+}
+check building building
 # Each mutant of the mutation run still finds the code it changes.
 check mutants python3 scripts/mutants.py --check
 check codespell codespell "${files[@]}"

@@ -363,20 +363,11 @@ for target in "${targets[@]}"; do
 done
 echo "unpacked: each Linux archive and package holds the page and the documents, and its program answers"
 # The releases that the README says a package needs are the first whose C
-# library its Depends takes: each has it, and the one before it has not.
-# Each release's glibc, in order:
-releases='debian 11 2.31, debian 12 2.36, debian 13 2.41, ubuntu 22.04 2.35, ubuntu 22.10 2.36,
-  ubuntu 23.04 2.37, ubuntu 23.10 2.38, ubuntu 24.04 2.39, ubuntu 24.10 2.40, ubuntu 25.04 2.41'
+# library its Depends takes (releases in scripts/facts.sh).
 named=$(tr '\n' ' ' <README.md |
-  sed -n 's/.*A Debian package needs Debian \([0-9]*\) or Ubuntu \([0-9.]*\) or later.*/debian \1,ubuntu \2/p')
+  sed -n 's/.*A Debian package needs Debian \([0-9]*\) or Ubuntu \([0-9.]*\) or later.*/Debian \1, Ubuntu \2/p')
 glibc=$(dpkg-deb -f "dist/knjiga_${version}_amd64.deb" Depends | sed -n 's/.*libc6 (>= \([0-9.]*\)).*/\1/p')
-# first GLIBC DISTRIBUTION: the first release of DISTRIBUTION with GLIBC.
-first() {
-  tr ',' '\n' <<<"$releases" | awk -v glibc="$1" -v d="$2" '
-    $1 == d { split($3, h, "."); split(glibc, n, ".")
-              if (h[1] > n[1] || (h[1] == n[1] && h[2] >= n[2])) { print d " " $2; exit } }'
-}
-due="$(first "$glibc" debian),$(first "$glibc" ubuntu)"
+due="Debian $(first glibc "$glibc" debian), Ubuntu $(first glibc "$glibc" ubuntu)"
 if [ -z "$glibc" ] || [ "$named" != "$due" ]; then
   echo "release.sh: the package needs glibc ${glibc:-(none said)}: the first releases are $due, the README names ${named:-none}" >&2
   exit 1
