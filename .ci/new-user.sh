@@ -24,6 +24,8 @@ for command in "$run" "$test"; do
   grep -qxF "$command" README.md || { echo "new-user.sh: the README has no line $command" >&2; exit 1; }
 done
 quietly() { "$@" >/tmp/log 2>&1 || { cat /tmp/log; return 1; }; }
+# built BUILD: BUILD's compiler is the one that PLATFORMS.md names.
+built() { local said; said=$(built_by "$1") || { echo "new-user.sh: $said" >&2; exit 1; }; echo "   $said"; }
 
 . /etc/os-release
 echo "-- $PRETTY_NAME: $least"
@@ -41,7 +43,7 @@ echo "   $(python3 --version)"
 (export KNJIGA_SKIPS=/tmp/skips-readme; eval "$test")
 [ ! -s /tmp/skips-readme ] ||
   { echo "new-user.sh: after the README's install line, cases skip: $(paste -sd ';' /tmp/skips-readme)" >&2; exit 1; }
-built_by build
+built build
 listed=$(ctest --test-dir build --show-only=json-v1)
 { grep -q '"name" *: *"dialogue"' <<<"$listed" && ! grep '"DISABLED"' <<<"$listed"; } ||
   { echo "new-user.sh: after the README's install line, a test is still disabled" >&2; exit 1; }
@@ -127,5 +129,5 @@ for build; do
   quietly configure "$name"
   quietly cmake --build "build-$name"
   ctest --test-dir "build-$name" --output-on-failure --no-tests=error
-  built_by "build-$name"
+  built "build-$name"
 done
