@@ -31,7 +31,7 @@ if injectable 'read fails after a number'; then
 fi
 
 # A file that cannot be left where the dialogue stopped (every seek fails, or
-# the Nth of libstdc++'s two or stdio's three: PLATFORMS.md) is a read error.
+# the Nth of libstdc++'s two or stdio's three) is a read error.
 # The file is left past all that was read, or with libc++ where the dialogue
 # stopped once the flush's seek put it there.
 if injectable 'offset not given back'; then
