@@ -98,6 +98,13 @@ for name, _, arch, _, oldest, suite, boards in targets:
         found.append("README.md: qemu models none of %s's processors: the row must say so" % name)
     elif oldest != "-" and named != tested:
         found.append("README.md: %s's row names the processors %s, the list %s" % (name, named, tested))
+# Each file of the source that a document names in backquotes is there.
+for doc in ("README.md", "HACKING.md", "PLATFORMS.md", "RELEASING.md"):
+    for name in re.findall(r"`((?:src|tests|scripts|cmake|man|bench|\.ci)/[\w./-]+|[A-Z]+\.md)`|"
+                           r"license \(`(\w+)`\)", open(doc).read()):
+        name = "".join(name)
+        if not re.search(r"ARCH|NAME", name) and not os.path.exists(name):
+            found.append("%s names %s, which the source does not hold" % (doc, name))
 if len(rows) != len(targets):
     found.append("README.md: %d install rows for %d targets" % (len(rows), len(targets)))
 sys.exit("\n".join(found) if found else 0)
