@@ -66,10 +66,12 @@ if {name: "ON" if default else "OFF" for name, default in rows} != options:
     found.append("PLATFORMS.md: the options %s, the build's %s" % (rows, options))
 # The machine that the README sends to the ARMv5TE archive is one that the
 # armhf package refuses, saying so.
-pi = re.search(r"\(`uname -m`: `(\w+)`\), take the (\w+) archive", texts["README.md"])
+pi = re.search(r"\(`uname -m`: `(\w+)`\), take the (\w+) archive: the (\w+) package, .*? needs (\w+)\.",
+               texts["README.md"])
 preinst = open("scripts/armhf.preinst").read()
 if not pi or pi.group(1) not in re.search(r"# refuses: (.*)", preinst).group(1).split() \
-        or "linux-%s.tar.gz" % pi.group(2) not in preinst:
+        or "linux-%s.tar.gz" % pi.group(2) not in preinst or pi.group(3) != "armhf" \
+        or "package is for %s and later" % pi.group(4) not in preinst:
     found.append("README.md: its Raspberry Pi 1 sentence is not what scripts/armhf.preinst refuses and says")
 rows = [l for l in open("README.md") if "-linux-" in l and l.startswith("|")]
 debian = {"bookworm": None, "trixie": "13", "forky": "14"}
