@@ -43,7 +43,7 @@ check pyflakes pyflakes3 "${python[@]}"
 # HACKING.md name, and PLATFORMS.md's options, as the build sets them.
 facts() {
   printf '%s\n' "${targets[@]}" >"$tree/targets"
-  python3 - "$tree/targets" <<'EOT'
+  python3 - "$tree/targets" "${files[@]}" <<'EOT'
 import json, os, re, sys
 targets = [(l.split(None, 6) + [""])[:7] for l in open(sys.argv[1])]
 found = []
@@ -100,13 +100,17 @@ for name, _, arch, _, oldest, suite, boards in targets:
         found.append("README.md: qemu models none of %s's processors: the row must say so" % name)
     elif oldest != "-" and named != tested:
         found.append("README.md: %s's row names the processors %s, the list %s" % (name, named, tested))
-# Each file of the source that a document names in backquotes is there.
+# Each name that a document gives in backquotes (a file, a function, an
+# option, a test) is a file of the source or a word of its code, but for
+# placeholders, FreeBSD's names, and what only the documents hold.
+code = "\n".join(open(f, errors="replace").read() for f in sys.argv[2:] if not f.endswith(".md"))
+others = {"EBADF", "ENOTTY", "lib/libc/stdio/fflush.c", "_llseek", "share/man/man1", "../tested.sums"}
 for doc in ("README.md", "HACKING.md", "PLATFORMS.md", "RELEASING.md"):
-    for name in re.findall(r"`((?:src|tests|scripts|cmake|man|bench|\.ci)/[\w./-]+|[A-Z]+\.md)`|"
-                           r"license \(`(\w+)`\)", open(doc).read()):
-        name = "".join(name)
-        if not re.search(r"ARCH|NAME", name) and not os.path.exists(name):
-            found.append("%s names %s, which the source does not hold" % (doc, name))
+    for name in set(re.findall(r"`([\w.:/~-]+?)(?:=\w*)?(?:\(\))?`", open(doc).read())) - others:
+        word = r"(?<!\w)%s(?![\w-])" % re.escape(re.sub(r"^-D", "", name.split("::")[-1]))
+        if not re.search(r"VERSION|NAME|ARCH|MODEL|TRIPLE", name) and not os.path.exists(name) \
+                and not re.search(word, code):
+            found.append("%s names %s, which is no file nor word of the source" % (doc, name))
 if len(rows) != len(targets):
     found.append("README.md: %d install rows for %d targets" % (len(rows), len(targets)))
 sys.exit("\n".join(found) if found else 0)
