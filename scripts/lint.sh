@@ -45,7 +45,7 @@ facts() {
   printf '%s\n' "${targets[@]}" >"$tree/targets"
   python3 - "$tree/targets" "${files[@]}" <<'EOT'
 import json, os, re, sys
-targets = [(l.split(None, 6) + [""])[:7] for l in open(sys.argv[1])]
+targets = [(l.strip().split(None, 6) + [""])[:7] for l in open(sys.argv[1])]
 found = []
 build = open("CMakeLists.txt").read()
 due = {"CMake": re.search(r"cmake_minimum_required\(VERSION (\d+\.\d+)", build).group(1),
@@ -90,11 +90,11 @@ for name, _, arch, _, oldest, suite, boards in targets:
     cell = row[0].split("|")[4]
     named = sorted(key(m) for m in re.sub(r"\(.*?\)", "", cell).split(","))
     said = [b for b in re.findall(r"\((.*?)\)", cell) if b != "tested as qemu's own"]
-    if said != ([boards.strip()] if boards.strip() else []):
-        found.append("README.md: %s's row names the boards %s, the list %r" % (name, said, boards.strip()))
+    if said != ([boards] if boards else []):
+        found.append("README.md: %s's row names the boards %s, the list %r" % (name, said, boards))
     script = "scripts/%s.preinst" % arch
-    if os.path.exists(script) and boards.strip() not in open(script).read():
-        found.append("%s names not the boards %r" % (script, boards.strip()))
+    if os.path.exists(script) and boards not in open(script).read():
+        found.append("%s names not the boards %r" % (script, boards))
     tested = sorted(aliases.get(m, key(m)) for m in oldest.split(","))
     if oldest == "-" and "(tested as qemu's own)" not in cell:
         found.append("README.md: qemu models none of %s's processors: the row must say so" % name)
