@@ -83,10 +83,16 @@ tar -C /tmp --mtime=@0 -czf "/tmp/$archive.tar.gz" "$archive"
 chmod 644 "/tmp/$archive.tar.gz"
 unpack=$(line 'mkdir -p ~/.local && tar -xzf knjiga-VERSION-linux-x86_64.tar.gz .*')
 path=$(line 'export PATH=.*') remove=$(line 'rm -r ~/.local/.*') empty=$(line 'rmdir .*')
+# newcomer has Debian's ~/.profile, which puts ~/.local/bin on the PATH, and
+# a folder of their own in ~/.local/share; bare, a home that holds nothing.
 useradd -m newcomer
-su - newcomer -c 'mkdir -p ~/.local/bin ~/.local/share && chmod 700 ~/.local/bin ~/.local/share &&
-  touch ~/.local/share/theirs'
-for user in root newcomer; do
+mkdir /tmp/nothing && useradd -m -k /tmp/nothing bare
+su - newcomer -c 'mkdir -p ~/.local/bin ~/.local/share/theirs && chmod 700 ~/.local/bin ~/.local/share &&
+  touch ~/.local/share/theirs/notes'
+# shellcheck disable=SC2016 # expanded by the user's shell
+declare -A kept=([root]='[ ! -e ~/.local ]' [newcomer]='[ -f ~/.local/share/theirs/notes ]'
+  [bare]='[ -z "$(ls -A ~)" ]')
+for user in root newcomer bare; do
   echo "-- as $user: the README's lines that install the static archive, then remove it"
   # shellcheck disable=SC2016 # expanded by the user's shell
   su - "$user" -c "set -e; cd /tmp; before=\$(stat -c '%a %U' ~/.local/bin ~/.local/share 2>/dev/null || :)
@@ -94,15 +100,16 @@ for user in root newcomer; do
     [ -z \"\$before\" ] || [ \"\$(stat -c '%a %U' ~/.local/bin ~/.local/share)\" = \"\$before\" ]
     [ \"\$(stat -c %Y ~/.local/bin ~/.local/share | sort -u)\" = 0 ]" ||
     { echo "new-user.sh: as $user, the README's line fails, or changes the folders in ~/.local otherwise" >&2; exit 1; }
-  su - "$user" -c "set -e; echo '$path' >>~/.profile; $path; $works" ||
+  # The PATH line, where Debian's ~/.profile does not do it already.
+  [ $user = newcomer ] || su - "$user" -c "set -e; $path; $works" ||
     { echo "new-user.sh: as $user, the README's lines give no knjiga or man knjiga" >&2; exit 1; }
-  su - "$user" -c 'command -v knjiga && MANPAGER=cat man -w knjiga' ||
+  [ $user != root ] || echo "$path" >>~/.profile
+  [ $user = bare ] || su - "$user" -c "command -v knjiga && MANPAGER=cat man -w knjiga && $works" ||
     { echo "new-user.sh: as $user, knjiga or its page is not found at the next login" >&2; exit 1; }
   # shellcheck disable=SC2016 # expanded by the user's shell
-  su - "$user" -c "set -e; $remove; $empty
-    [ -z \"\$(find ~/.local -name '*knjiga*' -o -type d -empty 2>/dev/null)\" ]
-    [ ! -e ~/.local ] || [ -f ~/.local/share/theirs ]" ||
-    { echo "new-user.sh: as $user, the README's lines leave knjiga, an empty folder, or too little in ~/.local" >&2; exit 1; }
+  su - "$user" -c "set -e; $remove; $empty; [ -d ~ ]
+    [ -z \"\$(find ~/.local -name '*knjiga*' -o -type d -empty 2>/dev/null)\" ]; ${kept[$user]}" ||
+    { echo "new-user.sh: as $user, the README's lines leave knjiga or an empty folder, or remove too much" >&2; exit 1; }
 done
 echo "-- as root: the README's line that installs the build into ~/.local, then the lines that remove it"
 quietly eval "$(inline 'cmake --install')"

@@ -8,21 +8,17 @@ version=$(sed -n 's/^project(knjiga VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 # The Linux targets, one line each of cmake/targets.txt.
 mapfile -t targets < <(grep -v '^#' cmake/targets.txt | grep .)
 
-# Debian's and Ubuntu's releases, in order, with the versions of their C
-# library and CMake. first glibc|cmake VERSION debian|ubuntu: the first
-# release that has VERSION or later.
-releases=('debian 11 2.31 3.18' 'debian 12 2.36 3.25' 'debian 13 2.41 3.31' 'ubuntu 20.04 2.31 3.16'
-  'ubuntu 22.04 2.35 3.22' 'ubuntu 22.10 2.36 3.24' 'ubuntu 23.04 2.37 3.25' 'ubuntu 23.10 2.38 3.27'
-  'ubuntu 24.04 2.39 3.28' 'ubuntu 24.10 2.40 3.30' 'ubuntu 25.04 2.41 3.31')
+# first glibc|cmake VERSION debian|ubuntu: the first release of
+# cmake/releases.txt that has VERSION or later.
 first() {
-  printf '%s\n' "${releases[@]}" | awk -v column="$1" -v want="$2" -v d="$3" '
-    $1 == d { split(column == "glibc" ? $3 : $4, h, "."); split(want, n, ".")
-              if (h[1] > n[1] || (h[1] == n[1] && h[2] >= n[2])) { print $2; exit } }'
+  awk -v column="$1" -v want="$2" -v d="$3" '
+    $1 == d { split(column == "glibc" ? $4 : $5, h, "."); split(want, n, ".")
+              if (h[1] > n[1] || (h[1] == n[1] && h[2] >= n[2])) { print $2; exit } }' cmake/releases.txt
 }
 
 # columns LINE: the columns of a line of targets, by the names that the
 # list's opening comment gives them.
-columns() { read -r cpu triple arch qemu oldest suite boards <<<"$1"; }
+columns() { read -r cpu triple arch qemu oldest suite linux rest <<<"$1"; }
 
 # installed PACKAGE: whether the Debian PACKAGE is installed, not only known
 # to dpkg (as one removed but for its settings is).

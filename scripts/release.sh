@@ -11,7 +11,7 @@ trap 'echo "release.sh: a command failed with status $?: $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
 export LC_ALL=C
 . scripts/facts.sh
-needs=(cmake g++ gzip dpkg-dev lintian apt debian-archive-keyring groff-base qemu-user wine wine64
+needs=(cmake g++ python3 gzip dpkg-dev lintian apt debian-archive-keyring groff-base qemu-user wine wine64
        g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
 for target in "${targets[@]}"; do
   columns "$target"
@@ -362,17 +362,18 @@ for target in "${targets[@]}"; do
   ! grep hardening "$tmp/log" || { echo "release.sh: the $arch program lacks hardening" >&2; exit 1; }
 done
 echo "unpacked: each Linux archive and package holds the page and the documents, and its program answers"
-# The releases that the README says a package needs are the first whose C
-# library its Depends takes (releases in scripts/facts.sh).
-named=$(tr '\n' ' ' <README.md |
-  sed -n 's/.*A Debian package needs Debian \([0-9]*\) or Ubuntu \([0-9.]*\) or later.*/Debian \1, Ubuntu \2/p')
+# The first releases that take the packages, as the README names them from
+# amd64 target's Debian release (scripts/generate.py), are those that
+# the amd64 package's Depends takes.
+columns "$(grep -m1 ' amd64 ' cmake/targets.txt)"
 glibc=$(dpkg-deb -f "dist/knjiga_${version}_amd64.deb" Depends | sed -n 's/.*libc6 (>= \([0-9.]*\)).*/\1/p')
+said=$(awk -v s="$suite" '$3 == s { print $4 }' cmake/releases.txt)
 due="Debian $(first glibc "$glibc" debian), Ubuntu $(first glibc "$glibc" ubuntu)"
-if [ -z "$glibc" ] || [ "$named" != "$due" ]; then
-  echo "release.sh: the package needs glibc ${glibc:-(none said)}: the first releases are $due, the README names ${named:-none}" >&2
+if [ -z "$glibc" ] || [ "$due" != "Debian $(first glibc "$said" debian), Ubuntu $(first glibc "$said" ubuntu)" ]; then
+  echo "release.sh: the package needs glibc ${glibc:-(none said)}, first in $due; the README names those with $suite's glibc ${said:-(none)}" >&2
   exit 1
 fi
-echo "the README names the first releases with the package's glibc $glibc: $due"
+echo "the README names the first releases that take the package's glibc $glibc: $due"
 archive windows-x86_64 "dist/knjiga-$version-windows-x86_64.zip"
 # The zip, unpacked as a user unpacks it, holds each file knjiga.EXT that the
 # README names, and its program passes the suite under wine.
@@ -393,21 +394,20 @@ if [ "$tests" != no ]; then
   passed=$(ran "$windows/junit.xml") ||
     { cat "$tmp/log"; echo "release.sh: the zip's program under wine: a test did not run" >&2; exit 1; }
   echo "tested the zip's program under wine: $passed"
-  # The README's Command Prompt session, and the page's command beside its
-  # first example (whose answer is the title), as written, in the zip's folder.
+  # The README's and the page's Command Prompt sessions, command by command,
+  # as written, in the zip's folder, which the README's prompt names.
   folder=knjiga-$version-windows-x86_64 prefix=$PWD/$windows/wine
-  session=$(grep -m1 '^C:\\knjiga-' README.md) page=$(sed -n 's/^\.BR "\(echo .*\)" ;$/\1/p' man/knjiga.1.in)
-  [ "${session%%> *}" = "C:\\$folder" ] ||
-    { echo "release.sh: the README's Command Prompt is in ${session%%> *}, not the zip's $folder" >&2; exit 1; }
-  shown=$(sed -n '/^C:\\knjiga-/,/^```$/p' README.md | sed '1d;$d')
-  title=${page#echo [0-9.]* } title=${title%%|*}
-  for command in "${session#*> }" "$page"; do
-    want=$shown
-    [ "$command" != "$page" ] || want=${shown%%$'\n'*}$'\n'$title
-    answer=$(cd "$tmp/unpacked/$folder" && WINEPREFIX=$prefix WINEDEBUG=-all wine cmd /c "$command" </dev/null |
-      tr -d '\r')
-    { [ -n "$command" ] && [ "$answer" = "$want" ]; } ||
-      { echo "release.sh: under wine cmd, ${command:-the page command} answered: $answer" >&2; exit 1; }
+  rm -rf "$tmp/cmd" && mkdir "$tmp/cmd"
+  python3 tests/facts.py 'C:\\[^>]*> ' | tee "$tmp/sessions" | awk -v dir="$tmp/cmd" '
+    /\t/ { n++; sub(/^[^\t]*\t[^>]*> /, ""); print > (dir "/" n ".cmd"); printf "" > (dir "/" n ".want"); next }
+    { print > (dir "/" n ".want") }'
+  { grep -q "^README.md	C:\\\\$folder> " "$tmp/sessions" && grep -q "^knjiga.1	" "$tmp/sessions"; } ||
+    { echo "release.sh: the README has no Command Prompt session in $folder, or the page none" >&2; exit 1; }
+  for command in $(find "$tmp/cmd" -name '*.cmd' | sort -V); do
+    answer=$(cd "$tmp/unpacked/$folder" && WINEPREFIX=$prefix WINEDEBUG=-all wine cmd /c "$(cat "$command")" \
+      </dev/null | tr -d '\r')
+    [ "$answer" = "$(cat "${command%.cmd}.want")" ] ||
+      { echo "release.sh: under wine cmd, $(cat "$command") answered: $answer" >&2; exit 1; }
   done
   echo "the Command Prompt's commands in the README and the page answer as shown, under wine cmd"
 fi

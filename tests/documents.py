@@ -55,9 +55,6 @@ def answers():
     status = int(re.search(r"## Exit status\D*(\d+)", text).group(1))
     check("the README: status %d when the answer was written" % status,
           facts.fed(PROG, b"3 Seobe\n")[:2], (status, PROMPT + EOL + b"Seobe" + EOL))
-    # What the README says qemu cannot run is what the tests declare.
-    check("the README names what qemu cannot run, as tests/CMakeLists.txt declares it",
-          *facts.beyond_qemu())
     # The statuses: the answer written, standard output that cannot be, and
     # standard input that cannot be read (a folder), which writes no answer.
     statuses, messages = facts.exit_statuses()
@@ -95,6 +92,10 @@ def reading():
     each run from a file and from a pipe."""
     rows, named, here = facts.reading(PROG)
     check("examples of reading: the systems named", named, here)
+    # The system of the text rules, as the page names it, is that of their table's rows.
+    said = re.search(r"\n(On [^,]*), a file or pipe is read by the text rules", "\n".join(facts.section("DESCRIPTION")))
+    rules = sorted({r[3] for r in facts.tables("DESCRIPTION")[1][1:] if len(r) > 3})
+    check("examples of reading: the text rules' system", said and said.group(1), "On " + " and ".join(rules))
     check("examples of reading: a table of them", len(rows) >= 10, True)
     for data, (answer, rest) in rows.items():
         due = (0, PROMPT + EOL + answer + EOL, b"")
@@ -123,7 +124,7 @@ def libraries():
 
 
 def examples():
-    sessions = facts.examples()
+    sessions = [(d, [(c[2:], lines) for c, lines in commands]) for d, commands in facts.examples()]
     with tempfile.TemporaryDirectory() as tmp:
         with open(os.path.join(tmp, "knjiga"), "w") as wrapper:
             wrapper.write("#!/bin/sh\nexec %s \"$@\"\n" % " ".join(

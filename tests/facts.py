@@ -6,7 +6,6 @@ import functools
 import os
 import re
 import select
-import shlex
 import socket
 import string
 import subprocess
@@ -259,32 +258,28 @@ def exit_statuses():
              if l == ".TP" and lines[i + 1].startswith(".B ")], quoted(lines))
 
 
-def examples():
-    """Every example session of the README and the page, as (document,
-    commands), each command a (line, [output line...]) pair."""
+def examples(prompt=r"\$ "):
+    """Every example session of the README and the page at a prompt (a
+    regex: a POSIX shell's by default, C:\\[^>]*> a Command Prompt's), as
+    (document, commands), each command a (line, [output line...]) pair.
+    python3 tests/facts.py PROMPT prints them, a command a line after a tab."""
     with open(README) as readme:
-        blocks = [("README.md", b) for b in re.findall(r"(?ms)^```\n(\$ .*?)^```$", readme.read())]
+        blocks = [("README.md", b) for b in re.findall(r"(?ms)^```\n((?:%s).*?)^```$" % prompt, readme.read())]
     page = "\n".join(section("EXAMPLES"))
-    blocks += [("knjiga.1", unescape(b)) for b in re.findall(r"(?ms)^\.EX\n(.*?)^\.EE$", page)]
+    blocks += [("knjiga.1", unescape(b)) for b in re.findall(r"(?ms)^\.EX\n((?:%s).*?)^\.EE$" % prompt, page)]
     sessions = []
     for name, block in blocks:
         commands = []
         for line in block.splitlines():
-            if line.startswith("$ "):
-                commands.append((line[2:], []))
+            if re.match(prompt, line):
+                commands.append((line, []))
             else:
                 commands[-1][1].append(line)
         sessions.append((name, commands))
     return sessions
 
 
-def beyond_qemu():
-    """What the README says qemu cannot run, and what tests/CMakeLists.txt
-    declares: each (tests, cases), or None where the README says nothing."""
-    with open(os.path.join(HERE, "CMakeLists.txt")) as build, open(README) as readme:
-        declared = shlex.split(re.search(r"set\(beyond_qemu (.*)\)", build.read()).group(1))
-        said = re.search(r"but for the ([a-z, -]+) tests and the ([a-z ,-]+) cases, which qemu cannot run",
-                         " ".join(readme.read().split()))
-    names = lambda text: sorted(re.split(r",? and |, ", text))
-    return (said and (names(said.group(1)), names(said.group(2))),
-            (sorted(n for n in declared if ":" not in n), sorted(n.split(": ", 1)[1] for n in declared if ":" in n)))
+if __name__ == "__main__":
+    for document, commands in examples(sys.argv[1]):
+        for line, shown in commands:
+            print("\n".join([document + "\t" + line] + shown))
