@@ -26,6 +26,15 @@ done
 quietly() { "$@" >/tmp/log 2>&1 || { cat /tmp/log; return 1; }; }
 # built BUILD: BUILD's compiler is the one that PLATFORMS.md names.
 built() { local said; said=$(built_by "$1") || { echo "new-user.sh: $said" >&2; exit 1; }; echo "   $said"; }
+# tested COMMAND: runs COMMAND, which ends in a ctest run, and judges that
+# run's report (judged, scripts/facts.sh); its output is shown on a failure.
+tested() {
+  local said
+  rm -f /tmp/junit.xml
+  eval "$1 --output-junit /tmp/junit.xml" >/tmp/tested.log 2>&1 || :
+  said=$(judged /tmp/junit.xml) || { cat /tmp/tested.log; echo "new-user.sh: $1: $said" >&2; exit 1; }
+  echo "   $said"
+}
 
 . /etc/os-release
 echo "-- $PRETTY_NAME: $least"
@@ -36,11 +45,11 @@ answer=$(printf '3 Seobe\n' | eval "$run" 2>&1 | tail -n 1)
   { echo "new-user.sh: the dialogue answered: $answer" >&2; exit 1; }
 echo "   the README's first command builds the program, and it answers"
 echo "-- the test command"
-eval "$test"
+tested "$test"
 echo "-- $readme, and the test command again: every test and case runs"
 quietly eval "$readme -y"
 echo "   $(python3 --version)"
-(export KNJIGA_SKIPS=/tmp/skips-readme; eval "$test")
+(export KNJIGA_SKIPS=/tmp/skips-readme; tested "$test")
 [ ! -s /tmp/skips-readme ] ||
   { echo "new-user.sh: after the README's install line, cases skip: $(paste -sd ';' /tmp/skips-readme)" >&2; exit 1; }
 built build
@@ -124,8 +133,12 @@ mapfile -t commands < <(awk '/^```/ { fenced = !fenced; next } fenced' HACKING.m
 for command in "${commands[@]}"; do
   echo "-- HACKING.md: $command"
   rm -rf build build-*
-  eval "$command" >/tmp/log 2>&1 || { cat /tmp/log; exit 1; }
-  grep -E 'tests passed|^[0-9]+ failed$' /tmp/log | tail -n 1
+  if [[ $command == *'ctest '* ]]; then
+    tested "$command"
+  else
+    eval "$command" >/tmp/log 2>&1 || { cat /tmp/log; exit 1; }
+    tail -n 1 /tmp/log
+  fi
 done
 
 for build; do
@@ -135,6 +148,6 @@ for build; do
   [ -z "$packages" ] || quietly apt-get install -y --no-install-recommends ${packages//,/ }
   quietly configure "$name"
   quietly cmake --build "build-$name"
-  ctest --test-dir "build-$name" --output-on-failure --no-tests=error
+  tested "ctest --test-dir build-$name --output-on-failure --no-tests=error"
   built "build-$name"
 done

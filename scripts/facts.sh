@@ -34,20 +34,21 @@ configure() {
   fi
 }
 
-# ran JUNIT: fails unless CTest's JUnit report JUNIT shows a test that ran,
-# and none that did not (a skip that no declaration disabled); says how many ran.
-ran() {
-  grep -q 'status="run"' "$1" && ! grep -q 'status="notrun"' "$1" &&
+# judged JUNIT: reads CTest's JUnit report JUNIT, as after every ctest run.
+# It fails on a test that failed or did not run (tests/CMakeLists.txt
+# disables what cannot), or on no test run, naming them and the first FAIL
+# line; else it says how many passed.
+judged() {
+  local bad first
+  bad=$(sed -n 's/^.*<testcase name="\([^"]*\)".* status="\(fail\|notrun\)">$/\1 (\2)/p' "$1" 2>/dev/null |
+    sed 's/(fail)/failed/; s/(notrun)/did not run/' | paste -sd ',' | sed 's/,/, /g')
+  if [ -z "$bad" ] && grep -q 'status="run"' "$1" 2>/dev/null; then
     echo "$(grep -c 'status="run"' "$1") tests passed"
-}
-
-# failed JUNIT: the tests that CTest's JUnit report JUNIT says failed, and
-# the first line of theirs that says why.
-failed() {
-  local names first
-  names=$(sed -n 's/^.*<testcase name="\([^"]*\)".* status="fail">$/\1/p' "$1" 2>/dev/null | paste -sd ' ')
-  first=$(grep -m1 -oE '(^|>)FAIL: .*' "$1" 2>/dev/null | sed 's/^>//; s/^FAIL: //; s/&quot;/"/g; s/&apos;/'\''/g; s/&lt;/</g; s/&gt;/>/g; s/&amp;/\&/g')
-  echo "failed: ${names:-(CTest wrote no report)}${first:+; first ${first:0:400}}"
+    return
+  fi
+  first=$(grep -m1 -oE '(^|>)FAIL: .*' "$1" 2>/dev/null | sed 's/^>//; s/&quot;/"/g; s/&apos;/'\''/g; s/&lt;/</g; s/&gt;/>/g; s/&amp;/\&/g')
+  echo "${bad:-no test ran (CTest wrote no report, or an empty one)}${first:+; first ${first:0:400}}"
+  return 1
 }
 
 # built_by BUILD: fails unless PLATFORMS.md's row for what BUILD is built

@@ -184,8 +184,8 @@ done
 rm -rf "$tmp/source"
 tar -xzf "dist/knjiga-$version.tar.gz" -C "$tmp"
 (cd "$tmp/knjiga-$version" && cmake -B "$tmp/build" && cmake --build "$tmp/build" &&
-  { [ "$tests" = no ] || ctest --test-dir "$tmp/build" -R '^starts$' --output-on-failure --no-tests=error; }) \
-  >"$tmp/log" 2>&1 ||
+  { [ "$tests" = no ] || { ctest --test-dir "$tmp/build" -R '^starts$' --output-on-failure --no-tests=error \
+    --output-junit "$tmp/build/junit.xml"; judged "$tmp/build/junit.xml"; }; }) >"$tmp/log" 2>&1 ||
   { cat "$tmp/log"; echo "release.sh: the source release failed on its own" >&2; exit 1; }
 pack "$tmp" "knjiga-$version" "$tmp/again.tar.gz" >/dev/null
 cmp "dist/knjiga-$version.tar.gz" "$tmp/again.tar.gz"
@@ -259,10 +259,9 @@ test_program() {
         { echo "release.sh: the $name program would not run as $model" >&2; return 1; }
     fi
     ctest --test-dir "build-dist/$name" -j 2 --no-tests=error --output-junit "$report" "${only[@]}" \
-      >"$tmp/$name.log" 2>&1 ||
-      { cat "$tmp/$name.log"; echo "release.sh: the $name program on $model: $(failed "$report")" >&2; return 1; }
-    passed=$(ran "$report") ||
-      { cat "$tmp/$name.log"; echo "release.sh: the $name program on $model: a test did not run" >&2; return 1; }
+      >"$tmp/$name.log" 2>&1 || :
+    passed=$(judged "$report") ||
+      { cat "$tmp/$name.log"; echo "release.sh: the $name program on $model: $passed" >&2; return 1; }
     echo "tested the $name program on $model: $passed"
     only=(-E '^(longest|random)$')
   done
@@ -389,10 +388,9 @@ if [ "$tests" != no ]; then
   windows="build-dist/windows-x86_64"
   cmake -B "$windows" "-DKNJIGA_TEST_PROGRAM=$tmp/unpacked/knjiga-$version-windows-x86_64/knjiga.exe" \
     >"$tmp/log" 2>&1 || { cat "$tmp/log"; exit 1; }
-  ctest --test-dir "$windows" -j 2 --no-tests=error --output-junit "$PWD/$windows/junit.xml" >"$tmp/log" 2>&1 ||
-    { cat "$tmp/log"; echo "release.sh: the zip's program under wine: $(failed "$windows/junit.xml")" >&2; exit 1; }
-  passed=$(ran "$windows/junit.xml") ||
-    { cat "$tmp/log"; echo "release.sh: the zip's program under wine: a test did not run" >&2; exit 1; }
+  ctest --test-dir "$windows" -j 2 --no-tests=error --output-junit "$PWD/$windows/junit.xml" >"$tmp/log" 2>&1 || :
+  passed=$(judged "$windows/junit.xml") ||
+    { cat "$tmp/log"; echo "release.sh: the zip's program under wine: $passed" >&2; exit 1; }
   echo "tested the zip's program under wine: $passed"
   # The README's and the page's Command Prompt sessions, command by command,
   # as written, in the zip's folder, which the README's prompt names.

@@ -130,11 +130,12 @@ check() {
     echo "ok: $1"
     return
   fi
-  fail "$1: status $status, expected $2"
-  [ -z "$input" ] || echo "  input      $(escaped "$input")"
-  for f in "${differ[@]}"; do
-    printf '  std%s     %s\n  expected   %s\n' "$f" "$(escaped "$tmp/$f")" "$(escaped "$tmp/want.$f")"
-  done
+  # The FAIL line says what differs; the input follows.
+  local why="status $status, expected $2"
+  [ "$status" != "$2" ] || why=
+  for f in "${differ[@]}"; do why+="${why:+; }std$f $(escaped "$tmp/$f"), expected $(escaped "$tmp/want.$f")"; done
+  fail "$1: $why"
+  [ -z "$input" ] || echo "  input $(escaped "$input")"
 }
 
 # left NAME REST: the last run left REST (a printf format) of its file.
