@@ -22,14 +22,17 @@ trap 'rm -rf "$tmp"' EXIT
 page=$(dirname "${BASH_SOURCE[0]}")/../man/knjiga.1.in
 facts=${KNJIGA_FACTS:-$(dirname "${prog[${#prog[@]} - 1]}")/facts}
 # shellcheck disable=SC2034 # the scripts that source this use them
-toolchain='' bits='' prompt='' too_large='' far_too_large='' lost='' wine_says='' ctrl_z='' seeks='' dropped=''
+toolchain='' bits='' message='' prompt='' too_large='' far_too_large='' lost='' wine_says='' ctrl_z='' seeks='' dropped=''
 # shellcheck source=/dev/null
 . "$facts" 2>/dev/null || { echo "FAIL: no facts file $facts (the build writes it)"; exit 1; }
-for fact in toolchain bits prompt too_large far_too_large lost wine_says ctrl_z seeks dropped; do
+for fact in toolchain bits message prompt too_large far_too_large lost wine_says ctrl_z seeks dropped; do
   [ -n "${!fact}" ] || { echo "FAIL: the build read no $fact from $page"; exit 1; }
 done
 prompt="$prompt\n" ctrl_z=\\$(printf %03o "0x$ctrl_z")
 failures=0
+# error WHAT REASON: the error line, as the page's example says it, for a
+# WHAT error (read, write) for REASON.
+error() { local line=${message%: *}; printf '%s: %s\n' "${line/write/$1}" "$2"; }
 
 # launch SOURCE [PREFIX...]: runs the program behind PREFIX on the path
 # SOURCE (<(COMMAND) for a pipe; - for $tmp/in through a pipe), keeping its

@@ -16,7 +16,7 @@ if [ -n "$compiler" ]; then
     echo "ok: the longest title is the manual page's, $named bytes with $compiler"
   else fail "the manual page says ${named:-no} bytes for g++ ${with:-(none)}; $compiler holds $limit"; fi
 fi
-enomem='knjiga: read error: Cannot allocate memory'
+enomem=$(error read 'Cannot allocate memory')
 
 # longest NAME STATUS REASON [SHORT]: checks the last run; a REASON of - is
 # an answer. With SHORT, memory may run out first behind an emulator: qemu
@@ -30,7 +30,7 @@ longest() {
   elif [ "$3" = - ]; then
     check "$1" "$2" "the prompt and the title\n" ''
   else
-    check "$1" "$2" "$prompt" "knjiga: read error: $3\n"
+    check "$1" "$2" "$prompt" "$(error read "$3")\n"
   fi
 }
 # title LENGTH [END]: runs the program on a file of a title of LENGTH bytes,

@@ -15,9 +15,9 @@ limited=(sh -c 'ulimit -v "$0" && exec "$@"')
 grow() { launch <(printf '%s' "$1"; head -c 268435456 /dev/zero | tr '\0' "$2") "${limited[@]}" "$limit"; }
 
 grow '1 ' 'a'
-check 'title larger than memory' 1 "$prompt" 'knjiga: read error: Cannot allocate memory\n'
+check 'title larger than memory' 1 "$prompt" "$(error read 'Cannot allocate memory')\n"
 grow '' '1'
-check 'number larger than memory' 1 "$prompt" 'knjiga: read error: Cannot allocate memory\n'
+check 'number larger than memory' 1 "$prompt" "$(error read 'Cannot allocate memory')\n"
 
 # A title from a file has its room set aside at once: grown by doubling,
 # 100 MB would need 64 and 128 MiB at once. (libc++ tells no file's size,
@@ -56,7 +56,7 @@ for limit in $(seq 1000 20 8000); do
   if [ "$status" = 0 ] && cmp -s "$tmp/out" "$tmp/answer" && [ ! -s "$tmp/err" ]; then
     outcome=answered
   elif [ "$status" = 1 ] && cmp -s "$tmp/out" "$tmp/answer" -n "$(wc -c <"$tmp/out")" &&
-       [ "$(wc -l <"$tmp/err")" = 1 ] && grep -qx 'knjiga: start-up error: Cannot allocate memory' "$tmp/err"; then
+       [ "$(wc -l <"$tmp/err")" = 1 ] && grep -qxF "$(error start-up 'Cannot allocate memory')" "$tmp/err"; then
     outcome="$(cut -d: -f2 "$tmp/err")"
   elif [ "$status" = 127 ] && [ ! -s "$tmp/out" ] && [ -s "$tmp/err" ] && ! grep -q '^knjiga' "$tmp/err"; then
     outcome='not started, saying why'

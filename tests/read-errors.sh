@@ -8,11 +8,11 @@ eisdir=$(stated '*/Windows' "$wine_says" '*' 'Is a directory')
 ebadf=$(stated '*/Windows' "$wine_says" '*' 'Bad file descriptor')
 
 launch "$tmp"
-check 'standard input is a directory' 1 "$prompt" "knjiga: read error: $eisdir\n"
+check 'standard input is a directory' 1 "$prompt" "$(error read "$eisdir")\n"
 
 # shellcheck disable=SC2016 # expanded by sh
 launch /dev/null sh -c 'exec "$@" <&-' sh
-check 'closed standard input' 1 "$prompt" "knjiga: read error: $ebadf\n"
+check 'closed standard input' 1 "$prompt" "$(error read "$ebadf")\n"
 
 # A read that fails after a number too large for a double, which sets ERANGE
 # (PLATFORMS.md): the program must not read again to learn the reason, from
@@ -26,7 +26,7 @@ if injectable 'read fails after a number'; then
   exec 5>&-
   name='read fails after a number out of range'
   check "$name" 1 "$prompt" \
-    "knjiga: read error: $(stated '*/Windows' "$eisdir" 'libstdc++*' 'Is a directory' '*' "$lost")\n"
+    "$(error read "$(stated '*/Windows' "$eisdir" 'libstdc++*' 'Is a directory' '*' "$lost")")\n"
   injected "$name"
 fi
 
@@ -46,7 +46,7 @@ if injectable 'offset not given back'; then
     faulty lseek "$tmp/in" "error=${fault%% *}" read
     from_file "${faulty[@]}"
     name="offset not given back: lseek fails with ${fault%% *}"
-    check "$name" 1 "$prompt" "knjiga: read error: $(stated '*/Windows' "$wine_says" '*' "${fault#* }")\n"
+    check "$name" 1 "$prompt" "$(error read "$(stated '*/Windows' "$wine_says" '*' "${fault#* }")")\n"
     injected "$name"
     # Under wine, the program reads through a descriptor of its own.
     taken=$(awk '/^([0-9]+ +)?read\([0-9]+, / { n += $NF } END { print n + 0 }' "$tmp/strace")

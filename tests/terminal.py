@@ -19,8 +19,7 @@ import facts
 
 PROG = facts.program(sys.argv[1:])
 PROMPT = facts.fact(PROG, "prompt").encode() + b"\n"  # the prompt's line
-WRITE_EIO = b"knjiga: write error: Input/output error\n"
-READ_EIO = b"knjiga: read error: Input/output error\n"
+WRITE_EIO, READ_EIO = (facts.error(PROG, what, "Input/output error") for what in ("write", "read"))
 
 
 def until(done, what):

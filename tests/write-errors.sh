@@ -8,7 +8,7 @@ printf '3 Prokleta avlija\n' >"$tmp/in"
 # commands SETUP, which redirect standard output (so check takes -).
 run() { launch "$tmp/in" sh -c "$1"$'\n''exec "$@"' sh "${@:2}"; }
 # fails NAME REASON SETUP [COMMAND...]: run, which must fail to write for REASON.
-fails() { run "${@:3}"; check "$1" 1 - "knjiga: write error: $2\n"; }
+fails() { run "${@:3}"; check "$1" 1 - "$(error write "$2")\n"; }
 
 # A full device is the documents test's, as the manual page tells it.
 if [ -w /dev/full ]; then
@@ -41,7 +41,7 @@ elif injectable 'error at close'; then
   faulty close "$tmp/out" error=EDQUOT
   run '' "${faulty[@]}"
   check 'output file fails at close' 1 "${prompt}Prokleta avlija\n" \
-    'knjiga: write error: Disk quota exceeded\n'
+    "$(error write 'Disk quota exceeded')\n"
   injected 'output file fails at close'
 fi
 
@@ -70,7 +70,7 @@ printf '3 %01000d\nrest\n' 0 >"$tmp/in"
 ! windows || "$(command -v wineserver || echo /usr/lib/wine/wineserver)" -p60 >/dev/null 2>&1
 from_file bash -c 'ulimit -f 1; trap "" XFSZ; exec "$@"' bash
 fits=$(stated '*/Windows' 986 '*' 987)
-check 'answer beyond the file size limit' 1 "$prompt%0${fits}d" "knjiga: write error: $efbig\n"
+check 'answer beyond the file size limit' 1 "$prompt%0${fits}d" "$(error write "$efbig")\n"
 left 'answer beyond the file size limit' 'rest\n'
 
 finish
