@@ -121,6 +121,7 @@ MUTANTS = {
         ("Ctrl-Z does not end the title", "next != ctrl_z && next != eof", "next != eof"),
         ("file left past the Ctrl-Z", "to_char_type(next));\n    }\n", "to_char_type(next));\n    }\n    input.sbumpc();\n"),
         ("line end left unread", "            input.sbumpc();\n", ""),
+        ("title's line end consumed by a peek past it", "            input.sbumpc();\n", "            input.snextc();\n"),
         ("title read after no number", "    if (!ready)\n        return;\n", ""),
     ],
     # Only a 32-bit program has a longest string short of memory.

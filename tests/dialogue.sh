@@ -79,15 +79,18 @@ leaves 'byte 0x1A before the start'      "HEADER\\032\\n3 S\\r\\n$(printf 'N\\r\
 # Far more than any buffer reads ahead at once.
 leaves 'a long file after the dialogue'  "3 Seobe\\n$(seq 20000 | tr '\n' ' ')" 'Seobe' \
   "$(seq 20000 | tr '\n' ' ')"
-# Windows: nothing after a Ctrl-Z is read, from a pipe whose writer stays
-# open, or from a file whose reads past the first fail.
+# Windows: nothing after a Ctrl-Z or the title's line end is read from a
+# pipe whose writer stays open, nor after a Ctrl-Z from a file whose reads
+# past the first fail.
 if windows; then
   mkfifo "$tmp/fifo"
-  exec 5<>"$tmp/fifo"
-  printf "3 ab$ctrl_z" >&5
-  launch "$tmp/fifo" timeout -k 5 30
-  exec 5>&-
-  check 'Ctrl-Z on a pipe whose writer stays open' 0 "${prompt}ab\n" ''
+  for end in "$ctrl_z" '\r\n'; do
+    exec 5<>"$tmp/fifo"
+    printf "3 ab$end" >&5
+    launch "$tmp/fifo" timeout -k 5 30
+    exec 5>&-
+    check "a pipe whose writer stays open after ab$end" 0 "${prompt}ab\n" ''
+  done
   if injectable 'a read error past a Ctrl-Z'; then
     printf "3 ab$ctrl_z%s\n7 K\n" "$(head -c 10000 /dev/zero | tr '\0' x)" >"$tmp/in"
     faulty read "$tmp/in" error=EIO:when=2+
