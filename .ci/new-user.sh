@@ -39,7 +39,7 @@ tested() {
 . /etc/os-release
 echo "-- $PRETTY_NAME: $least"
 quietly eval "$least -y"
-echo "   $(g++ --version | head -n 1), $(cmake --version | head -n 1)"
+echo "   $(g++ --version | sed -n 1p), $(cmake --version | sed -n 1p)"
 answer=$(printf '3 Seobe\n' | eval "$run" 2>&1 | tail -n 1)
 [ "$answer" = Seobe ] ||
   { echo "new-user.sh: the dialogue answered: $answer" >&2; exit 1; }

@@ -7,7 +7,7 @@
 set -eEuo pipefail
 trap 'echo "old-system.sh: a command failed with status $?: $BASH_COMMAND" >&2' ERR
 . /etc/os-release
-echo "-- $PRETTY_NAME, $(ldd --version | head -n 1)"
+echo "-- $PRETTY_NAME, $(ldd --version | sed -n 1p)"
 grep -q "^| Debian $VERSION_ID, x86-64 (glibc $(ldd --version | sed -n '1s/.* //p'))" PLATFORMS.md ||
   { echo "old-system.sh: PLATFORMS.md's row for Debian $VERSION_ID names another glibc" >&2; exit 1; }
 # strace, for the cases that make a system call fail.
