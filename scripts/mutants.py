@@ -124,6 +124,11 @@ MUTANTS = {
         ("title's line end consumed by a peek past it", "            input.sbumpc();\n", "            input.snextc();\n"),
         ("title read after no number", "    if (!ready)\n        return;\n", ""),
     ],
+    # An uninitialised value, which only valgrind's memcheck sees (by hand:
+    # the mutation run of CI leaves it out, as memcheck takes a minute).
+    "memcheck": [
+        ("number left uninitialised", "double broj = 0.0;", "double broj;"),
+    ],
     # Only a 32-bit program has a longest string short of memory.
     "i686": [
         ("a long number not caught", "catch (const std::length_error&)", "catch (const std::domain_error&)"),

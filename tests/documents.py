@@ -81,6 +81,8 @@ def answers():
         done = facts.run(PROG, input=b"3 T\n", stdout=out)
         os.close(out)
         check("a reader that goes away", done.returncode, -getattr(signal, signals[0]))
+        if facts.declared("file-size limit"):
+            return facts.skip_case("file-size limit: " + facts.declared("file-size limit"))
         with tempfile.TemporaryFile() as file:
             limit = lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (len(PROMPT) + 2,) * 2)
             done = facts.run(PROG, input=b"3 Seobe\n", stdout=file, preexec_fn=limit)

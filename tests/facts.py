@@ -134,11 +134,15 @@ def check(name, got, want):
         print("FAIL: %s:\n  got  %r\n  want %r" % (name, got, want))
 
 
+def declared(case):
+    """Why tests/CMakeLists.txt declares that case cannot run here, or None."""
+    return os.environ.get("KNJIGA_MAY_SKIP_" + re.sub(r"\W", "_", case))
+
+
 def skip_case(why):
     """A case that cannot run here, as "CASE: WHY" says: with CI set, a
     failure unless tests/CMakeLists.txt declares it (tests/lib.sh too)."""
-    declared = "KNJIGA_MAY_SKIP_" + re.sub(r"\W", "_", why.split(": ")[0])
-    if os.environ.get("CI") and declared not in os.environ:
+    if os.environ.get("CI") and not declared(why.split(": ")[0]):
         return check(why + ": skipped, which tests/CMakeLists.txt does not declare", False, True)
     print("skip: " + why)
     if os.environ.get("KNJIGA_SKIPS"):
