@@ -177,8 +177,9 @@ pack "$tmp/source" "knjiga-$version" "dist/knjiga-$version.tar.gz"
 # The files that the manual page's SEE ALSO names in the source, and in
 # each package, archive and zip further on.
 see_also=$(sed -n '/^\.SH "SEE ALSO"/,$p' man/knjiga.1.in | tr '\n' ' ')
-# shellcheck disable=SC2013 # file names, one a word
-for file in $(grep -o 'The source.*' <<<"$see_also" | grep -o '[A-Z]*\.md'); do
+mapfile -t files < <(grep -o 'The source.*' <<<"$see_also" | grep -o '[A-Z]*\.md')
+[ ${#files[@]} -gt 0 ] || { echo "release.sh: the page's SEE ALSO names no file of the source" >&2; exit 1; }
+for file in "${files[@]}"; do
   [ -f "$tmp/source/knjiga-$version/$file" ] || { echo "release.sh: the source holds no $file" >&2; exit 1; }
 done
 rm -rf "$tmp/source"
@@ -338,7 +339,8 @@ unpacked() {
 }
 
 # Where the manual page's SEE ALSO says README.md is: in a package, and in
-# an archive unpacked into ~/.local.
+# an archive unpacked into ~/.local (as the build writes the page).
+see_also=$(sed -n '/^\.SH "SEE ALSO"/,$p' build-dist/linux-x86_64/knjiga.1 | tr '\n' ' ')
 in_package=$(grep -o 'on Linux in /[^ ]*/' <<<"$see_also" | cut -d' ' -f4)
 in_archive=$(grep -o '[~]/\.local/[^ ;]*/' <<<"$see_also")
 for target in "${targets[@]}"; do
@@ -417,8 +419,8 @@ for flag in HIGH_ENTROPY_VA DYNAMIC_BASE NX_COMPAT; do
     { echo "release.sh: the Windows program lacks $flag" >&2; exit 1; }
 done
 
-(cd dist && sha256sum -- * >"$tmp/SHA256SUMS" && mv "$tmp/SHA256SUMS" . &&
-  sha256sum --quiet -c SHA256SUMS)
+# The README's line checks them, in .ci/new-user.sh.
+(cd dist && sha256sum -- * >"$tmp/SHA256SUMS" && mv "$tmp/SHA256SUMS" .)
 # A release made again, as RELEASING.md tells, must be the one that CI
 # tested, file for file: KNJIGA_TESTED_SUMS names CI's SHA256SUMS.
 if [ -n "${KNJIGA_TESTED_SUMS:-}" ]; then

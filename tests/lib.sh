@@ -26,7 +26,7 @@ toolchain='' bits='' message='' prompt='' too_large='' far_too_large='' lost='' 
 # shellcheck source=/dev/null
 . "$facts" 2>/dev/null || { echo "FAIL: no facts file $facts (the build writes it)"; exit 1; }
 for fact in toolchain bits message prompt too_large far_too_large lost wine_says ctrl_z seeks dropped; do
-  [ -n "${!fact}" ] || { echo "FAIL: the build read no $fact from $page"; exit 1; }
+  [ -n "${!fact}" ] || { echo "FAIL: the build read no $fact from the documents (tests/CMakeLists.txt)"; exit 1; }
 done
 prompt="$prompt\n" ctrl_z=\\$(printf %03o "0x$ctrl_z")
 failures=0
