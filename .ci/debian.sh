@@ -1,63 +1,46 @@
 #!/usr/bin/env bash
-# Runs the bash SCRIPT as root in /src of a fresh minimal Debian SUITE, with
-# the project's files there and the FILEs in /files; --prepare only makes
-# the system. Status 77: the mirror cannot be reached.
-#   bash .ci/debian.sh SUITE SCRIPT|--prepare [FILE...]
-# The system is kept a week in /var/cache/knjiga-ci/SUITE.tar, and apt's
-# downloads in SUITE-apt/ there: delete both to start afresh.
+# Runs the bash SCRIPT as root in /src of a fresh minimal Debian SUITE,
+# which mmdebstrap makes for this run alone, apt's cache included, with the
+# project's files there and the FILEs in /files. Status 77: the mirror
+# cannot be reached.
+#   bash .ci/debian.sh SUITE SCRIPT [FILE...]
 set -euo pipefail
 suite=$1 script=$2
 shift 2
 mirror=${KNJIGA_MIRROR:-http://deb.debian.org/debian}
-cache=/var/cache/knjiga-ci
-mkdir -p "$cache/$suite-apt/partial"
 root=$(mktemp -d "/var/tmp/knjiga-$suite.XXXXXX")
 mounted=()
 # shellcheck disable=SC2317 # the EXIT trap runs it
 cleanup() {
-  local m i
+  local i
   for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
-    m=${mounted[i]}
-    umount "$m" 2>/dev/null || umount -l "$m" || true
+    umount "${mounted[i]}" 2>/dev/null || umount -l "${mounted[i]}" || true
   done
   # Only once nothing of the host is mounted inside may the folder go.
   if findmnt -rn -o TARGET | grep -q "^$root/"; then
     echo "debian.sh: $root still has mounts: it is left in place" >&2
   else
-    rm -rf "$root"
+    rm -rf "$root" "$root.log"
   fi
 }
 trap cleanup EXIT
 
-fresh=$(find "$cache/$suite.tar" -mtime -7 2>/dev/null || true)
-[ "$script" != --prepare ] || [ -z "$fresh" ] || exit 0
-if [ -z "$fresh" ]; then
-  command -v debootstrap >/dev/null || { echo "SKIP: debootstrap is not installed"; exit 77; }
-  echo "making a minimal Debian $suite from $mirror"
-  if ! debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$root.log" 2>&1; then
-    tail -n 5 "$root.log"; rm -f "$root.log"
-    echo "SKIP: debootstrap could not make Debian $suite from $mirror"
-    exit 77
-  fi
-  rm -f "$root.log"
-  tar -C "$root" -cf "$cache/$suite.tar.tmp" . && mv "$cache/$suite.tar.tmp" "$cache/$suite.tar"
-  [ "$script" != --prepare ] || exit 0
-else
-  tar -C "$root" -xf "$cache/$suite.tar"
+command -v mmdebstrap >/dev/null || { echo "SKIP: mmdebstrap is not installed"; exit 77; }
+echo "making a minimal Debian $suite from $mirror"
+if ! mmdebstrap --variant=minbase "$suite" "$root" "$mirror" >"$root.log" 2>&1; then
+  tail -n 5 "$root.log"
+  echo "SKIP: mmdebstrap could not make Debian $suite from $mirror"
+  exit 77
 fi
-
 mkdir -p "$root/src" "$root/files"
 # Users other than root log in there too: its root folder is not mktemp's own.
 chmod 755 "$root"
 git ls-files -co --exclude-standard -z | tar --null -T - -cf - | tar -C "$root/src" -xf -
 [ $# -eq 0 ] || cp -- "$@" "$root/files/"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
-for m in /proc /sys /dev /dev/pts "$cache/$suite-apt"; do
-  target=$root$m
-  [ "$m" != "$cache/$suite-apt" ] || target=$root/var/cache/apt/archives
-  mkdir -p "$target"
-  mount --bind "$m" "$target"
-  mounted+=("$target")
+for m in /proc /sys /dev /dev/pts; do
+  mount --bind "$m" "$root$m"
+  mounted+=("$root$m")
 done
 # A mirror that cannot be reached is no failure of the project's (status 77).
 # The cases that the tests skipped are said after the script.
