@@ -46,7 +46,7 @@ found = []
 # option, a test) is a file of the source or a word of its code, but for
 # placeholders, FreeBSD's names, and what only the documents hold.
 code = "\n".join(open(f, errors="replace").read() for f in sys.argv[1:] if not f.endswith(".md"))
-others = {"EBADF", "ENOTTY", "lib/libc/stdio/fflush.c", "_llseek", "share/man/man1", "../tested.sums"}
+others = {"EBADF", "ENOTTY", "lib/libc/stdio/fflush.c", "_llseek", "share/man/man1", "share/doc", "../tested.sums"}
 for doc in ("README.md", "HACKING.md", "PLATFORMS.md", "RELEASING.md"):
     for name in set(re.findall(r"`([\w.:/~-]+?)(?:=\w*)?(?:\(\))?`", open(doc).read())) - others:
         word = r"(?<!\w)%s(?![\w-])" % re.escape(re.sub(r"^-D", "", name.split("::")[-1]))

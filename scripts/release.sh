@@ -167,34 +167,30 @@ wait_jobs() {
   [ ${#failed[@]} = 0 ] || { echo "release.sh: failed: ${failed[*]}" >&2; exit 1; }
 }
 
-# The source release, and the distcheck: what git tracks, packed; unpacked
-# into an empty folder, it builds there, its program starts, and it packs
-# itself again byte for byte. Its suite is the README's test command's, on
-# the same files, which CI runs on a fresh clone.
-mkdir "$tmp/source" "$tmp/source/knjiga-$version"
-git ls-files -z | tar --null -T - -cf - | tar -C "$tmp/source/knjiga-$version" -xf -
-pack "$tmp/source" "knjiga-$version" "dist/knjiga-$version.tar.gz"
+# The source release, and the distcheck: the commit, as git archive packs
+# it (its files dated the commit, rw-r--r-- or rwxr-xr-x); unpacked into an
+# empty folder, it builds there and its program starts. Its suite is the
+# README's test command's, on the same files, which CI runs on a fresh clone.
+git -c tar.umask=022 archive --format=tar.gz --prefix="knjiga-$version/" -o "dist/knjiga-$version.tar.gz" HEAD
+echo "made dist/knjiga-$version.tar.gz"
+tar -xzf "dist/knjiga-$version.tar.gz" -C "$tmp"
 # The files that the manual page's SEE ALSO names in the source, and in
 # each package, archive and zip further on.
 see_also=$(sed -n '/^\.SH "SEE ALSO"/,$p' man/knjiga.1.in | tr '\n' ' ')
 mapfile -t files < <(grep -o 'The source.*' <<<"$see_also" | grep -o '[A-Z]*\.md')
 [ ${#files[@]} -gt 0 ] || { echo "release.sh: the page's SEE ALSO names no file of the source" >&2; exit 1; }
 for file in "${files[@]}"; do
-  [ -f "$tmp/source/knjiga-$version/$file" ] || { echo "release.sh: the source holds no $file" >&2; exit 1; }
+  [ -f "$tmp/knjiga-$version/$file" ] || { echo "release.sh: the source holds no $file" >&2; exit 1; }
 done
-rm -rf "$tmp/source"
-tar -xzf "dist/knjiga-$version.tar.gz" -C "$tmp"
 (cd "$tmp/knjiga-$version" && cmake -B "$tmp/build" && cmake --build "$tmp/build" &&
   { [ "$tests" = no ] || { ctest --test-dir "$tmp/build" -R '^starts$' --output-on-failure --no-tests=error \
     --output-junit "$tmp/build/junit.xml"; judged "$tmp/build/junit.xml"; }; }) >"$tmp/log" 2>&1 ||
   { cat "$tmp/log"; echo "release.sh: the source release failed on its own" >&2; exit 1; }
-pack "$tmp" "knjiga-$version" "$tmp/again.tar.gz" >/dev/null
-cmp "dist/knjiga-$version.tar.gz" "$tmp/again.tar.gz"
-rm -rf "$tmp/knjiga-$version" "$tmp/build" "$tmp/again.tar.gz"
+rm -rf "$tmp/knjiga-$version" "$tmp/build"
 if [ "$tests" = no ]; then
-  echo "distcheck: the source release builds alone and packs itself again (not tested)"
+  echo "distcheck: the source release builds alone (not tested)"
 else
-  echo "distcheck: the source release builds alone, its program starts, and it packs itself again"
+  echo "distcheck: the source release builds alone, and its program starts"
 fi
 
 # The C library of each Debian package's architecture and release, as

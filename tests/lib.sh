@@ -19,6 +19,7 @@ trap 'rm -rf "$tmp"' EXIT
 # program's "library/system" (libc++/Linux, say) and address bits, by which
 # a few answers differ, and the texts that the manual page quotes. They are
 # in the file KNJIGA_FACTS names, else in the "facts" file beside the program.
+# shellcheck disable=SC2034 # longest.sh reads it
 page=$(dirname "${BASH_SOURCE[0]}")/../man/knjiga.1.in
 facts=${KNJIGA_FACTS:-$(dirname "${prog[${#prog[@]} - 1]}")/facts}
 # shellcheck disable=SC2034 # the scripts that source this use them
