@@ -79,14 +79,12 @@ leaves 'byte 0x1A before the start'      "HEADER\\032\\n3 S\\r\\n$(printf 'N\\r\
 # Far more than any buffer reads ahead at once.
 leaves 'a long file after the dialogue'  "3 Seobe\\n$(seq 20000 | tr '\n' ' ')" 'Seobe' \
   "$(seq 20000 | tr '\n' ' ')"
-# Windows: nothing after a Ctrl-Z or the title's line end is read from a
-# pipe whose writer stays open, nor after a Ctrl-Z from a file whose reads
-# past the first fail.
+# Windows: nothing past a Ctrl-Z or the title's line end is read from a pipe
+# held open, nor past a Ctrl-Z from a file whose later reads fail.
 if windows; then
   mkfifo "$tmp/fifo"
   for end in "$ctrl_z" '\r\n'; do
-    exec 5<>"$tmp/fifo"
-    printf "3 ab$end" >&5
+    exec 5<>"$tmp/fifo" && printf "3 ab$end" >&5
     launch "$tmp/fifo" timeout -k 5 30
     exec 5>&-
     check "a pipe whose writer stays open after ab$end" 0 "${prompt}ab\n" ''

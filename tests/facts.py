@@ -44,13 +44,6 @@ def fact(prog, name):
     return built(os.environ.get("KNJIGA_FACTS") or os.path.join(os.path.dirname(prog[-1]), "facts"))[name]
 
 
-def error(prog, what, reason):
-    """The error line, as the page's example says it, for a what error (read,
-    write) for reason: in bytes, with its line end."""
-    line = fact(prog, "message").rsplit(": ", 1)[0]
-    return ("%s: %s\n" % (line.replace("write", what, 1), reason)).encode()
-
-
 def run(prog, **how):
     """subprocess.run of prog, its output kept, and once more where the
     emulator did not start it (PLATFORMS.md)."""

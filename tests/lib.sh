@@ -19,8 +19,6 @@ trap 'rm -rf "$tmp"' EXIT
 # program's "library/system" (libc++/Linux, say) and address bits, by which
 # a few answers differ, and the texts that the manual page quotes. They are
 # in the file KNJIGA_FACTS names, else in the "facts" file beside the program.
-# shellcheck disable=SC2034 # longest.sh reads it
-page=$(dirname "${BASH_SOURCE[0]}")/../man/knjiga.1.in
 facts=${KNJIGA_FACTS:-$(dirname "${prog[${#prog[@]} - 1]}")/facts}
 # shellcheck disable=SC2034 # the scripts that source this use them
 toolchain='' bits='' message='' prompt='' too_large='' far_too_large='' lost='' wine_says='' ctrl_z='' seeks='' dropped=''
@@ -31,8 +29,7 @@ for fact in toolchain bits message prompt too_large far_too_large lost wine_says
 done
 prompt="$prompt\n" ctrl_z=\\$(printf %03o "0x$ctrl_z")
 failures=0
-# error WHAT REASON: the error line, as the page's example says it, for a
-# WHAT error (read, write) for REASON.
+# error WHAT REASON: a WHAT (read, write) error's line, as the page words one.
 error() { local line=${message%: *}; printf '%s: %s\n' "${line/write/$1}" "$2"; }
 
 # launch SOURCE [PREFIX...]: runs the program behind PREFIX on the path
@@ -130,11 +127,7 @@ check() {
   [ "$3" = - ] || { streams=(out err); printf -- "$3" | line_ends >"$tmp/want.out"; }
   printf -- "$4" | line_ends >"$tmp/want.err"
   for f in "${streams[@]}"; do cmp -s "$tmp/want.$f" "$tmp/$f" || differ+=("$f"); done
-  if [ "$status" = "$2" ] && [ ${#differ[@]} = 0 ]; then
-    echo "ok: $1"
-    return
-  fi
-  # The FAIL line says what differs; the input follows.
+  [ "$status" != "$2" ] || [ ${#differ[@]} != 0 ] || { echo "ok: $1"; return; }
   local why="status $status, expected $2"
   [ "$status" != "$2" ] || why=
   for f in "${differ[@]}"; do why+="${why:+; }std$f $(escaped "$tmp/$f"), expected $(escaped "$tmp/want.$f")"; done

@@ -10,7 +10,7 @@ read -r limit compiler < <("${prog[@]:0:${#prog[@]}-1}" "$(dirname "${prog[${#pr
 [[ $limit =~ ^[0-9]+$ ]] || { echo "FAIL: string-max says no longest string: $limit"; exit 1; }
 # The longest title that the manual page names for the g++ that built it.
 if [ -n "$compiler" ]; then
-  read -r named with < <(tr '\n' ' ' <"$page" | grep -oE '[0-9]+ bytes (for a 32-bit program built )?with g\+\+ [0-9 or]*[0-9]' |
+  read -r named with < <(tr '\n' ' ' <"$(dirname "$0")/../man/knjiga.1.in" | grep -oE '[0-9]+ bytes (for a 32-bit program built )?with g\+\+ [0-9 or]*[0-9]' |
     sed -n "s/^\([0-9]*\) .* g++ \(.*\b${compiler#g++ }\b.*\)$/\1 \2/p")
   if [ "${named:-}" = "$limit" ]; then
     echo "ok: the longest title is the manual page's, $named bytes with $compiler"

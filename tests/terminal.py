@@ -19,7 +19,9 @@ import facts
 
 PROG = facts.program(sys.argv[1:])
 PROMPT = facts.fact(PROG, "prompt").encode() + b"\n"  # the prompt's line
-WRITE_EIO, READ_EIO = (facts.error(PROG, what, "Input/output error") for what in ("write", "read"))
+# The error lines, as the page's example words them (error in tests/lib.sh).
+WRITE_EIO, READ_EIO = (("%s: Input/output error\n" % facts.fact(PROG, "message").rsplit(": ", 1)[0].replace(
+    "write", what)).encode() for what in ("write", "read"))
 
 
 def until(done, what):
