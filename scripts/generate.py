@@ -59,9 +59,6 @@ def install():
         rows.append((system, package, "`knjiga-VERSION-linux-%s.tar.gz`" % cpu, processors, linux))
     rows.append(("Windows 10 or 11, x64", "", "`knjiga-VERSION-windows-x86_64.zip`", "", ""))
     rows.append(("anything else", "", "`knjiga-VERSION.tar.gz`, the source", "", ""))
-    widths = [max(len(r[i]) for r in rows) for i in range(5)]
-    table = ["| %s |" % " | ".join(c.ljust(w) for c, w in zip(r, widths)) for r in rows]
-    table.insert(1, "|%s|" % "|".join("-" * (w + 2) for w in widths))
     # The ARMv7 package that Raspberry Pi OS's ARMv6 system would take, and
     # the archive that its preinst names instead.
     preinst = read("scripts/armhf.preinst")
@@ -70,7 +67,7 @@ def install():
     pi = ("On a Raspberry %s (`uname -m`: `%s`), take the %s archive: the armhf package, as Raspberry "
           "Pi OS names it, needs %s." % (boards, re.search(r"# refuses: .* (\S+)$", preinst, re.M).group(1),
                                          armv5[0], re.search(r"package is for (\w+)", preinst).group(1)))
-    return "\n".join(table) + "\n\n" + wrap(pi) + "\n\n" + wrap(
+    return table(rows) + "\n\n" + wrap(pi) + "\n\n" + wrap(
         "A Debian package needs Debian %s or Ubuntu %s or later, or the Debian release its row names; "
         "an older system's apt refuses it. The static archive's program needs only Linux of the "
         "version its row names, or later. Install the one, or unpack the other into `~/.local`. In the "
@@ -97,10 +94,7 @@ def options():
     rows = [("option", "effect")]
     for name, text, default in re.findall(r'^option\((KNJIGA_\w+) "([^"]*)" (ON|OFF)\)$', BUILD, re.M):
         rows.append(("`-D%s=ON`" % name, text + (" (the default)" if default == "ON" else "")))
-    widths = [max(len(r[i]) for r in rows) for i in range(2)]
-    table = ["| %s |" % " | ".join(c.ljust(w) for c, w in zip(r, widths)) for r in rows]
-    table.insert(1, "|%s|" % "|".join("-" * (w + 2) for w in widths))
-    return "\n".join(table)
+    return table(rows)
 
 
 def emulators():
@@ -112,6 +106,13 @@ def emulators():
         for what, why in re.findall(r'cannot\("?([^"\n]*?)"? "([^"]*)"\)', block):
             said.append("- %s cannot run `%s`: %s." % (emulator, what, why))
     return "\n".join(said)
+
+
+def table(rows):
+    """A Markdown table of rows, the first its heading, in columns."""
+    widths = [max(len(r[i]) for r in rows) for i in range(len(rows[0]))]
+    lines = ["| %s |" % " | ".join(c.ljust(w) for c, w in zip(r, widths)) for r in rows]
+    return "\n".join(lines[:1] + ["|%s|" % "|".join("-" * (w + 2) for w in widths)] + lines[1:])
 
 
 def wrap(text, width=72):
