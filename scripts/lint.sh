@@ -17,20 +17,22 @@ sources=(src/knjiga.cpp)
 # The test suite's own C++ (a library it preloads) is held to the same style.
 formatted=("${sources[@]}" tests/bsd-stdio.cpp tests/closed-stdout.cpp tests/string-max.cpp)
 failed=()
-# check NAME COMMAND...: runs one checker, which fails on any finding.
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+# check NAME COMMAND...: runs one checker, which fails on any finding; the
+# lint's last line names each that did, with the last line it wrote.
 check() {
   local name=$1
   shift
-  if "$@"; then echo "lint: $name: nothing found"; else failed+=("$name"); fi
+  if "$@" 2>&1 | sed '/warnings\? generated\.$/d' | tee "$tree/out"; then echo "lint: $name: nothing found"; else failed+=("$name: $(tail -n 1 "$tree/out")"); fi
 }
 
 check clang-format clang-format --dry-run --Werror "${formatted[@]}"
 # clang-tidy reads how the source is compiled from a build tree of its own.
-tree=$(mktemp -d)
-trap 'rm -rf "$tree"' EXIT
 cmake -S . -B "$tree" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DBUILD_TESTING=OFF >/dev/null
-# It counts the warnings in the system's headers that it does not show.
-check clang-tidy clang-tidy --quiet -p "$tree" "${sources[@]}" 2> >(grep -v 'warnings generated' >&2)
+# It counts the warnings in the system's headers that it does not show,
+# which check leaves out.
+check clang-tidy clang-tidy --quiet -p "$tree" "${sources[@]}"
 check cppcheck cppcheck -q --error-exitcode=1 --inline-suppr --std=c++17 \
   --enable=warning,style,performance,portability "${sources[@]}"
 check shellcheck shellcheck "${shell[@]}"
@@ -60,4 +62,4 @@ check names names
 # Each mutant of the mutation run still finds the code it changes.
 check mutants python3 scripts/mutants.py --check
 check codespell codespell "${files[@]}"
-[ ${#failed[@]} -eq 0 ] || { echo "lint: findings from ${failed[*]}" >&2; exit 1; }
+[ ${#failed[@]} -eq 0 ] || { printf -v all '%s; ' "${failed[@]}"; echo "lint: findings from ${all%; }" >&2; exit 1; }
