@@ -48,6 +48,9 @@ found = []
 # option, a test) is a file of the source or a word of its code, but for
 # placeholders, FreeBSD's names, and what only the documents hold.
 code = "\n".join(open(f, errors="replace").read() for f in sys.argv[1:] if not f.endswith(".md"))
+build = open("tests/CMakeLists.txt").read()
+tests = set(re.findall(r"add_test\(NAME ([\w-]+)", build)) | set(" ".join(re.findall(
+    r"^ *(?:foreach\(test|set\(python_tests|list\(APPEND python_tests) ([\w -]+)\)", build, re.M)).split())
 others = {"EBADF", "ENOTTY", "lib/libc/stdio/fflush.c", "_llseek", "share/man/man1", "share/doc", "../tested.sums"}
 for doc in ("README.md", "HACKING.md", "PLATFORMS.md", "RELEASING.md"):
     for name in set(re.findall(r"`([\w.:/~-]+?)(?:=\w*)?(?:\(\))?`", open(doc).read())) - others:
@@ -55,6 +58,11 @@ for doc in ("README.md", "HACKING.md", "PLATFORMS.md", "RELEASING.md"):
         if not re.search(r"VERSION|NAME|ARCH|MODEL|TRIPLE", name) and not os.path.exists(name) \
                 and not re.search(word, code):
             found.append("%s names %s, which is no file nor word of the source" % (doc, name))
+    # A name that a document calls a test is one that tests/CMakeLists.txt adds.
+    text = " ".join(open(doc).read().split())
+    for named in re.findall(r"\btests?,? ((?:`[\w-]+`,? (?:and )?)*`[\w-]+`)|((?:`[\w-]+`,? (?:and )?)*`[\w-]+`) tests?\b", text):
+        found += ["%s calls %s a test, which tests/CMakeLists.txt does not add" % (doc, name)
+                  for name in re.findall(r"`([\w-]+)`", " ".join(named)) if name not in tests]
 sys.exit("\n".join(found) if found else 0)
 EOT
 }
