@@ -51,11 +51,15 @@ code = "\n".join(open(f, errors="replace").read() for f in sys.argv[1:] if not f
 build = open("tests/CMakeLists.txt").read()
 tests = set(re.findall(r"add_test\(NAME ([\w-]+)", build)) | set(" ".join(re.findall(
     r"^ *(?:foreach\(test|set\(python_tests|list\(APPEND python_tests) ([\w -]+)\)", build, re.M)).split())
-others = {"EBADF", "ENOTTY", "lib/libc/stdio/fflush.c", "_llseek", "share/man/man1", "share/doc", "../tested.sums"}
+others = {"EBADF", "ENOTTY", "lib/libc/stdio/fflush.c", "_llseek", "share/man/man1", "share/doc", "../tested.sums",
+          "--ignore-missing", "-N", "worktree", "../old/build/knjiga", "unreleased"}
 for doc in ("README.md", "HACKING.md", "PLATFORMS.md", "RELEASING.md"):
-    for name in set(re.findall(r"`([\w.:/~-]+?)(?:=\w*)?(?:\(\))?`", open(doc).read())) - others:
+    # Each word of a command in backquotes too, outside fenced blocks.
+    spans = re.findall(r"`([^`]+)`", re.sub(r"(?ms)^ *```.*?^ *```$", "", open(doc).read()))
+    names = {re.sub(r"(=\w*)?(\(\))?$", "", w) for span in spans for w in span.split() if re.match(r"[\w.:~/-]+(=\w*)?(\(\))?$", w)}
+    for name in names - others:
         word = r"(?<!\w)%s(?![\w-])" % re.escape(re.sub(r"^-D", "", name.split("::")[-1]))
-        if not re.search(r"VERSION|NAME|ARCH|MODEL|TRIPLE", name) and not os.path.exists(name) \
+        if not re.search(r"VERSION|NAME|ARCH|MODEL|TRIPLE|NUMBER", name) and not os.path.exists(name) \
                 and not re.search(word, code):
             found.append("%s names %s, which is no file nor word of the source" % (doc, name))
     # A name that a document calls a test is one that tests/CMakeLists.txt adds.

@@ -149,9 +149,5 @@ def examples():
           ["README.md", "knjiga.1"])
 
 
-def main():
-    dict(zip(MODES, (answers, examples, libraries)))[sys.argv[1]]()
-    return facts.finish()
-
-
-sys.exit(main())
+dict(zip(MODES, (answers, examples, libraries)))[sys.argv[1]]()
+sys.exit(facts.finish())

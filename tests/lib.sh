@@ -158,7 +158,4 @@ skip() {
   exit 77
 }
 
-finish() {
-  echo "$failures failed"
-  [ "$failures" -eq 0 ]
-}
+finish() { echo "$failures failed"; [ "$failures" -eq 0 ]; }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The manual page formats without a single warning, breaks no word across
-# lines and puts no doubled space in a quoted text. Its text for Windows,
-# where a build makes one, holds each of its sections, with CR LF line ends.
+# The manual page formats without a warning, breaks no word, doubles no space
+# in a quoted text and points only to its own sections. Its text for Windows,
+# where a build makes one, holds each section, with CR LF line ends.
 [ $# -ge 1 ] || { echo "usage: bash $0 PAGE [TEXT]" >&2; exit 99; }
 command -v man >/dev/null || { echo "SKIP: man is not installed"; exit 77; }
 # reads FILE: FILE, a formatted page, breaks no word and spaces no quote.
@@ -16,7 +16,10 @@ for width in 80 120; do
   reads "${TMPDIR:-/tmp}/page.$$" "man at $width columns"
 done
 rm -f "${TMPDIR:-/tmp}/page.$$"
-echo "ok: no warnings, no word broken, no quote spaced"
+awk '/^\.S[HS] / { sub(/^\.S[HS] "?/, ""); sub(/"$/, ""); head[$0] } /[ (](see|as in)$/ { getline
+  to[/^\.BR "/ ? substr($0, 6, index(substr($0, 6), "\"") - 1) : $2] }
+  END { for (t in to) if (!(t in head)) { print "FAIL: it points to no section " t; bad = 1 }; exit bad }' "$1" || exit 1
+echo "ok: no warnings, no word broken, no quote spaced, no section missing"
 [ $# -gt 1 ] || exit 0
 reads "$2" "$2"
 sed -n 's/^\.SH "*\([^"]*\)"*$/\1/p' "$1" | while IFS= read -r section; do
