@@ -58,9 +58,10 @@ for doc in ("README.md", "HACKING.md", "PLATFORMS.md", "RELEASING.md"):
     spans = re.findall(r"`([^`]+)`", re.sub(r"(?ms)^ *```.*?^ *```$", "", open(doc).read()))
     names = {re.sub(r"(=\w*)?(\(\))?$", "", w) for span in spans for w in span.split() if re.match(r"[\w.:~/-]+(=\w*)?(\(\))?$", w)}
     for name in names - others:
-        word = r"(?<!\w)%s(?![\w-])" % re.escape(re.sub(r"^-D", "", name.split("::")[-1]))
+        # Each part of a C++ name (std::cin) is a word.
+        words = [r"(?<!\w)%s(?![\w-])" % re.escape(part) for part in re.sub(r"^-D", "", name).split("::")]
         if not re.search(r"VERSION|NAME|ARCH|MODEL|TRIPLE|NUMBER", name) and not os.path.exists(name) \
-                and not re.search(word, code):
+                and not all(re.search(word, code) for word in words):
             found.append("%s names %s, which is no file nor word of the source" % (doc, name))
     # A name that a document calls a test is one that tests/CMakeLists.txt adds.
     text = " ".join(open(doc).read().split())
