@@ -42,7 +42,7 @@ check pyflakes pyflakes3 "${python[@]}"
 check generated python3 scripts/generate.py --check
 names() {
   python3 - "${files[@]}" <<'EOT'
-import os, re, sys
+import glob, os, re, sys
 found = []
 # Each name that a document gives in backquotes (a file, a function, an
 # option, a test) is a file of the source or a word of its code, but for
@@ -60,8 +60,11 @@ for doc in ("README.md", "HACKING.md", "PLATFORMS.md", "RELEASING.md"):
     for name in names - others:
         # Each part of a C++ name (std::cin) is a word.
         words = [r"(?<!\w)%s(?![\w-])" % re.escape(part) for part in re.sub(r"^-D", "", name).split("::")]
-        if not re.search(r"VERSION|NAME|ARCH|MODEL|TRIPLE|NUMBER", name) and not os.path.exists(name) \
-                and not all(re.search(word, code) for word in words):
+        # A path with a placeholder (scripts/ARCH.preinst) is one of the files it stands for.
+        pattern = re.sub(r"VERSION|NAME|ARCH|MODEL|TRIPLE|NUMBER", "*", name)
+        if pattern != name and ("/" not in name or glob.glob(pattern)):
+            continue
+        if not os.path.exists(name) and not all(re.search(word, code) for word in words):
             found.append("%s names %s, which is no file nor word of the source" % (doc, name))
     # A name that a document calls a test is one that tests/CMakeLists.txt adds.
     text = " ".join(open(doc).read().split())
