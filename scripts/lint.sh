@@ -56,7 +56,7 @@ others = {"EBADF", "ENOTTY", "lib/libc/stdio/fflush.c", "_llseek", "share/man/ma
 for doc in ("README.md", "HACKING.md", "PLATFORMS.md", "RELEASING.md"):
     # Each word of a command in backquotes too, outside fenced blocks.
     spans = re.findall(r"`([^`]+)`", re.sub(r"(?ms)^ *```.*?^ *```$", "", open(doc).read()))
-    names = {re.sub(r"(=\w*)?(\(\))?$", "", w) for span in spans for w in span.split() if re.match(r"[\w.:~/-]+(=\w*)?(\(\))?$", w)}
+    names = {re.sub(r"(=\w*)?(\(\))?$", "", w) for span in spans for w in span.split() if re.match(r"[\w.:~/#-]+(=\w*)?(\(\))?$", w)}
     for name in names - others:
         # Each part of a C++ name (std::cin) is a word.
         words = [r"(?<!\w)%s(?![\w-])" % re.escape(part) for part in re.sub(r"^-D", "", name).split("::")]
