@@ -8,14 +8,6 @@ version=$(sed -n 's/^project(knjiga VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 # The Linux targets, one line each of cmake/targets.txt.
 mapfile -t targets < <(grep -v '^#' cmake/targets.txt | grep .)
 
-# first glibc|cmake VERSION debian|ubuntu: the first release of
-# cmake/releases.txt that has VERSION or later.
-first() {
-  awk -v column="$1" -v want="$2" -v d="$3" '
-    $1 == d { split(column == "glibc" ? $4 : $5, h, "."); split(want, n, ".")
-              if (h[1] > n[1] || (h[1] == n[1] && h[2] >= n[2])) { print $2; exit } }' cmake/releases.txt
-}
-
 # columns LINE: the columns of a line of targets, by the names that the
 # list's opening comment gives them.
 columns() { read -r cpu triple arch qemu oldest suite linux rest <<<"$1"; }

@@ -359,18 +359,17 @@ for target in "${targets[@]}"; do
   ! grep hardening "$tmp/log" || { echo "release.sh: the $arch program lacks hardening" >&2; exit 1; }
 done
 echo "unpacked: each Linux archive and package holds the page and the documents, and its program answers"
-# The first releases that take the packages, as the README names them from
-# amd64 target's Debian release (scripts/generate.py), are those that
-# the amd64 package's Depends takes.
+# The README names the first releases that take the packages by the glibc of
+# the amd64 target's Debian release (scripts/generate.py): the amd64
+# package's Depends asks for that glibc.
 columns "$(grep -m1 ' amd64 ' cmake/targets.txt)"
 glibc=$(dpkg-deb -f "dist/knjiga_${version}_amd64.deb" Depends | sed -n 's/.*libc6 (>= \([0-9.]*\)).*/\1/p')
 said=$(awk -v s="$suite" '$3 == s { print $4 }' cmake/releases.txt)
-due="Debian $(first glibc "$glibc" debian), Ubuntu $(first glibc "$glibc" ubuntu)"
-if [ -z "$glibc" ] || [ "$due" != "Debian $(first glibc "$said" debian), Ubuntu $(first glibc "$said" ubuntu)" ]; then
-  echo "release.sh: the package needs glibc ${glibc:-(none said)}, first in $due; the README names those with $suite's glibc ${said:-(none)}" >&2
+if [ -z "$glibc" ] || [ "$glibc" != "$said" ]; then
+  echo "release.sh: the package needs glibc ${glibc:-(none said)}; the README names the releases by $suite's, ${said:-(none)}" >&2
   exit 1
 fi
-echo "the README names the first releases that take the package's glibc $glibc: $due"
+echo "the README names the first releases that take the package's glibc $glibc, $suite's"
 archive windows-x86_64 "dist/knjiga-$version-windows-x86_64.zip"
 # The zip, unpacked as a user unpacks it, holds each file knjiga.EXT that the
 # README names, and its program passes the suite under wine.
