@@ -239,11 +239,15 @@ wait_jobs
 # test suite as each MODEL: native, as this machine's processor; qemu,
 # qemu's own; else a qemu model, for which the build is configured again
 # (cmake/linux-cross.cmake). The tests whose answers no processor model can
-# change, longest and random, run on the first only (PLATFORMS.md). Every
-# test runs, but for those that tests/CMakeLists.txt disables.
+# change, longest and random, run on the first only, and longest on the
+# static programs only (PLATFORMS.md). Every other test runs, but for those
+# that tests/CMakeLists.txt disables.
 test_program() {
   local name=$1 model only=() report passed
   report=$PWD/build-dist/$name/junit.xml
+  # A package's program links in the C++ library of the static one, whose
+  # longest string longest tests on that one.
+  [[ $name != deb-* ]] || only=(-E '^longest$')
   shift
   for model; do
     if [ "$model" = qemu ]; then
@@ -341,10 +345,16 @@ in_package=$(grep -o 'on Linux in /[^ ]*/' <<<"$see_also" | cut -d' ' -f4)
 in_archive=$(grep -o '[~]/\.local/[^ ;]*/' <<<"$see_also")
 for target in "${targets[@]}"; do
   columns "$target"
-  # Nothing for the system to load: no NEEDED entry, no interpreter.
-  headers=$(readelf -dl "build-dist/linux-$cpu/knjiga")
+  said=$(built_by "build-dist/linux-$cpu") || { echo "release.sh: $said" >&2; exit 1; }
+  echo "linux-$cpu: $said"
+  # Nothing for the system to load: no NEEDED entry, no interpreter. The
+  # oldest Linux that its C library takes, as its ABI note says, is its line's.
+  headers=$(readelf -dln "build-dist/linux-$cpu/knjiga")
   ! grep -E 'NEEDED|INTERP' <<<"$headers" ||
     { echo "release.sh: the linux-$cpu program is not static" >&2; exit 1; }
+  kernel=$(sed -n 's/.*OS: Linux, ABI: \([0-9.]*\)$/\1/p' <<<"$headers")
+  [ "$kernel" = "$linux.0" ] ||
+    { echo "release.sh: the linux-$cpu program needs Linux ${kernel:-(none said)}, cmake/targets.txt says $linux" >&2; exit 1; }
   archive "linux-$cpu" "dist/knjiga-$version-linux-$cpu.tar.gz"
   unpacked "linux-$cpu" "dist/knjiga-$version-linux-$cpu.tar.gz"
 
