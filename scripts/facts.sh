@@ -44,8 +44,8 @@ judged() {
 }
 
 # built_by BUILD: fails unless PLATFORMS.md's row for what BUILD is built
-# for (this Debian, a Linux target, or Windows) names the compiler that
-# configured it, and with clang the libc++ it compiles with.
+# for (this Debian or its processor, a Linux target, or Windows) names the
+# compiler that configured it, and with clang the libc++ it compiles with.
 built_by() {
   local cache system processor crossed major said libcxx row
   cache=$(echo "$1"/CMakeFiles/*/CMakeCXXCompiler.cmake)
@@ -59,9 +59,9 @@ built_by() {
       "$(sed -n 's/^set(CMAKE_CXX_COMPILER "\(.*\)")$/\1/p' "$cache")" -stdlib=libc++ -E -x c++ - | tail -n 1)
     said="clang $major with libc++ $((libcxx >= 100000 ? libcxx / 10000 : libcxx / 1000))"
   fi
-  case $crossed-$system in
-  FALSE-*) row="Debian $(. /etc/os-release; echo "$VERSION_ID"), x86-64: " ;;
-  *-Windows) row='Windows x64, MinGW-w64 ' ;;
+  case $crossed-$system-$processor in
+  FALSE-* | *-Linux-"$(uname -m)") row="Debian $(. /etc/os-release; echo "$VERSION_ID"), x86-64: " ;;
+  *-Windows-*) row='Windows x64, MinGW-w64 ' ;;
   *) columns "$(grep "^$processor " cmake/targets.txt || echo "$processor -")"
      row="Linux [^|:]*\b${arch/#-/$cpu}\b" ;;
   esac
