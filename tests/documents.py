@@ -26,9 +26,8 @@ check = facts.check
 
 
 def answers():
-    page_rows = facts.page_answers()
     reading()
-    for document, rows in (("the manual page", page_rows), ("the README", facts.readme_answers())):
+    for document, rows in (("the manual page", facts.page_answers()), ("the README", facts.readme_answers())):
         check("%s: a table of answers" % document, len(rows) >= 2, True)
         # Each row starts where the one before it ends, from the lowest number.
         check("%s: the rows meet" % document, [None] + [h for _, _, h in rows],
@@ -95,12 +94,14 @@ def reading():
     rows, named, here = facts.reading(PROG)
     check("examples of reading: the systems named", named, here)
     # The system of the text rules, as the page names it, is that of their table's rows.
-    said = re.search(r"\n(On [^,]*), a file or pipe is read by the text rules", "\n".join(facts.section("DESCRIPTION")))
+    text = "\n".join(facts.section("DESCRIPTION"))
+    said = re.search(r"\n(On [^,]*), a file or pipe is read by the text rules", text)
     rules = sorted({r[3] for r in facts.tables("DESCRIPTION")[1][1:] if len(r) > 3})
     check("examples of reading: the text rules' system", said and said.group(1), "On " + " and ".join(rules))
     check("examples of reading: a table of them", len(rows) >= 10, True)
+    status = re.search(r"is answered with one line and\s+status (\d+)\.", text)
     for data, (answer, rest) in rows.items():
-        due = (0, PROMPT + EOL + answer + EOL, b"")
+        due = (status and int(status.group(1)), PROMPT + EOL + answer + EOL, b"")
         check("examples of reading: %r, from a file" % data, facts.fed(PROG, data, 0), due + (rest,))
         check("examples of reading: %r, from a pipe" % data, facts.fed(PROG, data), due + (None,))
 

@@ -241,9 +241,8 @@ def page_answers():
     """The rows of the page's DESCRIPTION: an answer is the title (None) or
     a complaint."""
     lines = section("DESCRIPTION")
-    rows = [row(lines[i + 2], None if lines[i + 1].startswith(".I ") else lines[i + 1][3:].encode())
+    return [row(lines[i + 2], None if lines[i + 1].startswith(".I ") else lines[i + 1][3:].encode())
             for i, line in enumerate(lines[:-2]) if line == ".TP"]
-    return rows
 
 
 def readme_answers():
