@@ -78,10 +78,13 @@ archive() {
   rm -rf "${tmp:?}/$folder"
 }
 
-# deb NAME ARCH: packs the build-dist/NAME build as the Debian package of ARCH.
+# deb NAME ARCH: packs the build-dist/NAME build as the Debian package of
+# ARCH. dpkg-shlibdeps computes its Depends from the C library of ARCH that
+# libc (below) has fetched; dpkg-gencontrol writes its control file.
 deb() {
-  local name=$1 arch=$2 tree size maintainer depends
-  tree=$(mktemp -d "$tmp/deb.XXXXXX")
+  local name=$1 arch=$2 libc=$tmp/libc6-$2 work tree
+  work=$(mktemp -d "$tmp/deb.XXXXXX")
+  tree=$work/debian/knjiga
   DESTDIR=$tree cmake --install "build-dist/$name" --strip --prefix /usr >/dev/null
   mkdir "$tree/DEBIAN"
   # A package that must refuse some processors of its architecture has a
@@ -90,20 +93,14 @@ deb() {
     sed "s/@VERSION@/$version/g" "scripts/$arch.preinst" >"$tree/DEBIAN/preinst"
     chmod 755 "$tree/DEBIAN/preinst"
   fi
-  (cd "$tree" && find usr -type f | sort | xargs md5sum >DEBIAN/md5sums)
-  # As dpkg-gencontrol counts it: KiB of each file, rounded up, and one for
-  # anything else; not the blocks that a file system happens to use.
-  size=$(cd "$tree" && find . -path ./DEBIAN -prune -o ! -path . -printf '%y %s\n' |
-    awk '{ n += $1 == "f" ? int(($2 + 1023) / 1024) : 1 } END { print n }')
-  maintainer=$(sed -n 's/^ -- \(.*>\)  .*$/\1/p' "build-dist/$name/changelog")
-  depends=$(depends "$tree/usr/bin/knjiga" "$arch")
-  cat >"$tree/DEBIAN/control" <<EOT
+  cp "build-dist/$name/changelog" "$work/debian/changelog"
+  cat >"$work/debian/control" <<EOT
+Source: knjiga
+Maintainer: $(sed -n 's/^ -- \(.*>\)  .*$/\1/p' "build-dist/$name/changelog")
+
 Package: knjiga
-Version: $version
-Architecture: $arch
-Maintainer: $maintainer
-Installed-Size: $size
-$depends
+Architecture: any
+Depends: \${shlibs:Depends}
 Section: misc
 Priority: optional
 Description: Asks for a number and a book title, and answers with one line
@@ -112,23 +109,14 @@ Description: Asks for a number and a book title, and answers with one line
  complaints that the number is too large. Its texts are Croatian; its
  manual page tells the limits.
 EOT
+  (cd "$work" && dpkg-shlibdeps "-S$libc" "-l$(dirname "$(find "$libc" -name libc.so.6)")" \
+     debian/knjiga/usr/bin/knjiga && dpkg-gencontrol -Pdebian/knjiga "-DArchitecture=$arch") >"$tmp/log" 2>&1 ||
+    { cat "$tmp/log" >&2; echo "release.sh: dpkg-shlibdeps or dpkg-gencontrol failed for $arch" >&2; exit 1; }
+  # As debhelper orders them: the maintainer scripts, the control file, the sums.
+  (cd "$tree" && find usr -type f | sort | xargs md5sum >DEBIAN/md5sums)
   settle "$tree"
   dpkg-deb --root-owner-group -Zxz --build "$tree" "dist/knjiga_${version}_$arch.deb" >/dev/null
   echo "made dist/knjiga_${version}_$arch.deb"
-}
-
-# depends PROGRAM ARCH: the Depends line of a Debian package of ARCH that
-# holds PROGRAM, as dpkg-shlibdeps computes it from the C library of ARCH
-# that libc (below) has fetched.
-depends() {
-  local program=$1 arch=$2 libc=$tmp/libc6-$2 scratch=$tmp/shlibdeps
-  rm -rf "$scratch" && mkdir -p "$scratch/debian/knjiga/usr/bin"
-  printf 'Source: knjiga\n\nPackage: knjiga\nArchitecture: %s\n' "$arch" >"$scratch/debian/control"
-  cp "$program" "$scratch/debian/knjiga/usr/bin/"
-  (cd "$scratch" && dpkg-shlibdeps -O "-S$libc" "-l$(dirname "$(find "$libc" -name libc.so.6)")" \
-    debian/knjiga/usr/bin/knjiga) >"$scratch/out" 2>"$tmp/log" ||
-    { cat "$tmp/log" >&2; echo "release.sh: dpkg-shlibdeps failed for $arch" >&2; exit 1; }
-  sed -n 's/^shlibs:Depends=/Depends: /p' "$scratch/out"
 }
 
 # build NAME CMAKE_OPTION...: configures and builds build-dist/NAME.
