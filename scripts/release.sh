@@ -358,7 +358,7 @@ for target in "${targets[@]}"; do
 done
 echo "unpacked: each Linux archive and package holds the page and the documents, and its program answers"
 # The README names the first releases that take the packages by the glibc of
-# the amd64 target's Debian release (scripts/generate.py): the amd64
+# the oldest Debian release of a package (scripts/generate.py), amd64's: its
 # package's Depends asks for that glibc.
 columns "$(grep -m1 ' amd64 ' cmake/targets.txt)"
 glibc=$(dpkg-deb -f "dist/knjiga_${version}_amd64.deb" Depends | sed -n 's/.*libc6 (>= \([0-9.]*\)).*/\1/p')
@@ -392,9 +392,9 @@ if [ "$tests" != no ]; then
   folder=knjiga-$version-windows-x86_64 prefix=$PWD/$windows/wine
   rm -rf "$tmp/cmd" && mkdir "$tmp/cmd"
   python3 tests/facts.py 'C:\\[^>]*> ' | tee "$tmp/sessions" | awk -v dir="$tmp/cmd" '
-    /\t/ { n++; sub(/^[^\t]*\t[^>]*> /, ""); print > (dir "/" n ".cmd"); printf "" > (dir "/" n ".want"); next }
+    /\t/ { n++; sub(/^[^\t]*\t[^\t]*\t/, ""); print > (dir "/" n ".cmd"); printf "" > (dir "/" n ".want"); next }
     { print > (dir "/" n ".want") }'
-  { grep -q "^README.md	C:\\\\$folder> " "$tmp/sessions" && grep -q "^knjiga.1	" "$tmp/sessions"; } ||
+  { grep -q "^README.md	C:\\\\$folder> 	" "$tmp/sessions" && grep -q "^knjiga.1	" "$tmp/sessions"; } ||
     { echo "release.sh: the README has no Command Prompt session in $folder, or the page none" >&2; exit 1; }
   for command in $(find "$tmp/cmd" -name '*.cmd' | sort -V); do
     answer=$(cd "$tmp/unpacked/$folder" && WINEPREFIX=$prefix WINEDEBUG=-all wine cmd /c "$(cat "$command")" \

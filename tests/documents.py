@@ -127,7 +127,7 @@ def libraries():
 
 
 def examples():
-    sessions = [(d, [(c[2:], lines) for c, lines in commands]) for d, commands in facts.examples()]
+    sessions = facts.examples()
     with tempfile.TemporaryDirectory() as tmp:
         with open(os.path.join(tmp, "knjiga"), "w") as wrapper:
             wrapper.write("#!/bin/sh\nexec %s \"$@\"\n" % " ".join(
@@ -140,12 +140,12 @@ def examples():
             # Where a command starts the program on the terminal, what is
             # between prompt and answer is typed.
             screen = b"".join(
-                b"$ %s\n" % c.encode() + facts.typed_at(
+                (p + c + "\n").encode() + facts.typed_at(
                     ["bash", "--norc", "-c", c], (lines[0] + "\n").encode() if c == "knjiga" else None,
                     "".join(l + "\n" for l in lines[1:-1]).encode(), cwd=work, env=env)[1]
-                for c, lines in commands)
-            due = "".join("$ %s\n" % c + "".join(l + "\n" for l in lines) for c, lines in commands)
-            check("%s: %s" % (document, commands[0][0]), screen, due.encode())
+                for p, c, lines in commands)
+            due = "".join(p + c + "\n" + "".join(l + "\n" for l in lines) for p, c, lines in commands)
+            check("%s: %s" % (document, commands[0][1]), screen, due.encode())
     check("example sessions in each document", sorted({d for d, _ in sessions}),
           ["README.md", "knjiga.1"])
 

@@ -264,8 +264,8 @@ def exit_statuses():
 def examples(prompt=r"\$ "):
     """Every example session of the README and the page at a prompt (a
     regex: a POSIX shell's by default, C:\\[^>]*> a Command Prompt's), as
-    (document, commands), each command a (line, [output line...]) pair.
-    python3 tests/facts.py PROMPT prints them, a command a line after a tab."""
+    (document, commands), each command a (prompt, command, [output line...]).
+    python3 tests/facts.py PROMPT prints each: document TAB prompt TAB command."""
     with open(README) as readme:
         blocks = [("README.md", b) for b in re.findall(r"(?ms)^```\n((?:%s).*?)^```$" % prompt, readme.read())]
     page = "\n".join(section("EXAMPLES"))
@@ -274,15 +274,15 @@ def examples(prompt=r"\$ "):
     for name, block in blocks:
         commands = []
         for line in block.splitlines():
-            if re.match(prompt, line):
-                commands.append((line, []))
+            if (at := re.match(prompt, line)):
+                commands.append((at.group(0), line[at.end():], []))
             else:
-                commands[-1][1].append(line)
+                commands[-1][2].append(line)
         sessions.append((name, commands))
     return sessions
 
 
 if __name__ == "__main__":
     for document, commands in examples(sys.argv[1]):
-        for line, shown in commands:
-            print("\n".join([document + "\t" + line] + shown))
+        for shown, command, lines in commands:
+            print("\n".join(["\t".join((document, shown, command))] + lines))
